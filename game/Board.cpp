@@ -1,0 +1,76 @@
+// The check board and the answer strip: what is drawn where, and the reveal key.
+#include "platform/Application.h"
+#include "platform/TickCount.h"
+#include "window/Form1.h"
+
+void TForm1::ClearBoard()
+{
+    TCanvas &c = Paintbox1->Canvas();
+    c.Brush.Color = clWhite;
+    c.Brush.Style = bsSolid;
+    c.FillRect(Rect(0, 0, Paintbox1->Width(), Paintbox1->Height()));
+}
+
+void TForm1::ClearStrip()
+{
+    TCanvas &c = PaintBox2->Canvas();
+    c.Brush.Color = clWhite;
+    c.Brush.Style = bsSolid;
+    c.FillRect(Rect(0, 0, PaintBox2->Width(), PaintBox2->Height()));
+}
+
+void TForm1::PlaceEntry(int32_t animal)
+{
+    TPicture &cell = Collection->GetCell(animal - 1);
+    TBitmap &bmp = cell.Bitmap();
+    BitBlt(Paintbox1->Canvas(), WriteCursor.Left, WriteCursor.Top, 16, 16, bmp.Canvas(), 0, 0);
+    WriteCursor.Left += 24;
+}
+
+void TForm1::CursorToNextRow()
+{
+    WriteCursor.Left = 5;
+    WriteCursor.Top += 32;
+}
+
+void TForm1::DrawTick()
+{
+    m_markX += 32;
+    BitBlt(Paintbox1->Canvas(), m_markX, WriteCursor.Top, 18, 18, Tick->Canvas(), 0, 0);
+}
+
+void TForm1::DrawCross()
+{
+    m_markX += 32;
+    BitBlt(Paintbox1->Canvas(), m_markX, WriteCursor.Top, 18, 18, Cross->Canvas(), 0, 0);
+}
+
+void TForm1::ShowAnswer()
+{
+    if (AnswerShown)
+        return;
+    for (int i = 1; i <= 4; ++i) {
+        auto *image = dynamic_cast<TComponent *>(FindComponent(QStringLiteral("Image%1").arg(Answer[i - 1])));
+        if (!image)
+            return;
+        TPicture &cell = Collection->GetCell(image->Tag - 1);
+        BitBlt(PaintBox2->Canvas(), 4 + 20 * (i - 1), 2, 16, 16, cell.Bitmap().Canvas(), 0, 0);
+        AnswerShown = true;
+    }
+}
+
+void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
+{
+    if ((Shift & (ssShift | ssAlt | ssCtrl)) != (ssCtrl | ssAlt) || Key != 'Z')
+        return;
+    ShowAnswer();
+    const uint32_t start = GetTickCount();
+    for (;;) {
+        Application->ProcessMessages();
+        const double elapsed = double(TickDiff(GetTickCount(), start)) * 0.01;
+        if (std::nearbyint(elapsed) >= 2) // rounds halves to even
+            break;
+    }
+    ClearStrip();
+    AnswerShown = false;
+}

@@ -1,0 +1,41 @@
+// The game clock, the win report and the best-time record.
+#include "game/Rules.h"
+#include "platform/Dialogs.h"
+#include "window/Form1.h"
+
+void TForm1::Timer1Timer(TObject *)
+{
+    ++Seconds;
+    if (Seconds == 999) {
+        Timer1->SetEnabled(false);
+        ShowMessage(QStringLiteral("Time Out, You lost the game."));
+        Finished();
+    } else {
+        Label1->SetCaption(FormatThreeDigits(Seconds));
+    }
+    ++LogoFrame;
+    if (LogoFrame == 4)
+        LogoFrame = 1;
+    Image8->SetPicture(Logo->GetCell(LogoFrame - 1));
+}
+
+void TForm1::WinGame()
+{
+    Timer1->SetEnabled(false);
+    ShowMessage(QStringLiteral("Congraulation! You Win The Game In ") + QString::number(Seconds) + QStringLiteral(" Sec"));
+    if (Seconds < BestTime) {
+        BestTime = Seconds;
+        ShowMessage(QStringLiteral("Another Congraulation! You have broken the best time record\r\nNow the best is ") +
+                    QString::number(BestTime) + QStringLiteral(" Sec"));
+        lblBestTime->SetCaption(FormatThreeDigits(BestTime));
+    }
+}
+
+void TForm1::GetIni()
+{
+    // Settings file not wired yet: the default best time.
+    BestTime = 999;
+    lblBestTime->SetCaption(FormatThreeDigits(BestTime));
+}
+
+void TForm1::SaveIni() {}

@@ -1,0 +1,52 @@
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include <QApplication>
+#include <QEventLoop>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication()
+{
+    Application = this;
+    // The main form's close ends the loop explicitly, not the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetTitle(const QString &title)
+{
+    m_title = title;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::Run()
+{
+    if (!m_terminated)
+        QApplication::exec();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::ShowException(const Exception &e)
+{
+    QString text = e.Message;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    ShowErrorBox(text);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/Exception.h"
+#include <QString>
+#include <functional>
+
+class TForm;
+
+// The application object: title, main form, event loop, pending events and the error box.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    QString Title() const { return m_title; }
+    void SetTitle(const QString &title);
+    TForm *MainForm = nullptr;
+    bool Terminated() const { return m_terminated; }
+
+    template <class T> void CreateForm(T *&ref)
+    {
+        ref = new T();
+        if (!MainForm)
+            MainForm = ref;
+    }
+    void Run();             // runs the event loop; shows no window by itself
+    void ProcessMessages(); // handles every pending event, then returns
+    void Terminate();       // ends the event loop once the current handler has finished
+    // Shows the error box: caption = title, stop icon, OK, the message with a full stop.
+    void ShowException(const Exception &e);
+
+private:
+    QString m_title;
+    bool m_terminated = false;
+};
+
+extern TApplication *Application;
+
+// Runs an event handler; an error raised inside it goes to the error box and the
+// application goes on with the next event.
+template <class F> void Guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const Exception &e) {
+        if (Application)
+            Application->ShowException(e);
+    }
+}

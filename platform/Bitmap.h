@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Canvas.h"
+#include <QImage>
+#include <memory>
+
+// An opaque bitmap with a drawing surface of its own.
+class TBitmap {
+public:
+    TBitmap() = default;
+    explicit TBitmap(const QImage &image);
+    TBitmap(const TBitmap &other);
+    TBitmap &operator=(const TBitmap &other);
+
+    int Width() const { return m_image.width(); }
+    int Height() const { return m_image.height(); }
+    void SetWidth(int w) { SetSize(w, Height()); }
+    void SetHeight(int h) { SetSize(Width(), h); }
+    void SetSize(int w, int h); // keeps the top-left content, new area white
+    bool Empty() const { return m_image.isNull() || Width() == 0 || Height() == 0; }
+    TCanvas &Canvas();
+    const QImage &Image() const { return m_image; }
+
+private:
+    QImage m_image;
+    std::unique_ptr<TCanvas> m_canvas;
+};

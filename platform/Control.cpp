@@ -1,0 +1,159 @@
+#include "platform/Control.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include <QMouseEvent>
+#include <QPainter>
+
+TControl::TControl(TForm *owner, QWidget *parent) : QWidget(parent ? parent : owner), m_owner(owner)
+{
+    if (owner) {
+        m_font = owner->Font();
+        owner->RegisterComponent(this);
+        m_showHint = owner->ShowHint();
+    }
+    setAttribute(Qt::WA_NoSystemBackground);
+    applyHint();
+    show(); // visible within its parent unless told otherwise
+}
+
+void TControl::SetBounds(int l, int t, int w, int h)
+{
+    setGeometry(l, t, std::max(w, 0), std::max(h, 0));
+}
+
+void TControl::SetVisible(bool v)
+{
+    m_visible = v;
+    QWidget::setVisible(v);
+}
+
+void TControl::SetEnabled(bool v)
+{
+    if (v == m_enabled)
+        return;
+    m_enabled = v;
+    QWidget::setEnabled(v);
+    EnabledChanged();
+}
+
+void TControl::SetHint(const QString &hint)
+{
+    m_hint = hint;
+    applyHint();
+}
+
+void TControl::SetShowHint(bool show)
+{
+    m_showHint = show;
+    applyHint();
+}
+
+void TControl::applyHint()
+{
+    setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TControl::SetCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    CaptionChanged();
+}
+
+void TControl::SetFont(const TFont &font)
+{
+    m_font = font;
+    FontChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    m_color = color;
+    ColorChanged();
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}
+
+TMouseButton MouseButtonFromQt(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+void TControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    TCanvas canvas(&p);
+    canvas.Font = m_font;
+    Guarded([&] { Paint(canvas); });
+}
+
+void TControl::mousePressEvent(QMouseEvent *e)
+{
+    if (!WantsMouse()) {
+        e->ignore();
+        return;
+    }
+    const TMouseButton b = MouseButtonFromQt(e->button());
+    if (b == mbLeft)
+        m_clickPending = true;
+    const QPoint pos = e->position().toPoint();
+    Guarded([&] { MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), pos.x(), pos.y()); });
+}
+
+void TControl::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (!WantsMouse()) {
+        e->ignore();
+        return;
+    }
+    const TMouseButton b = MouseButtonFromQt(e->button());
+    const QPoint pos = e->position().toPoint();
+    if (b == mbLeft) {
+        m_clickPending = false;
+        Guarded([&] { DblClick(); });
+    }
+    Guarded([&] { MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()) | ssDouble, pos.x(), pos.y()); });
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!WantsMouse()) {
+        e->ignore();
+        return;
+    }
+    const TMouseButton b = MouseButtonFromQt(e->button());
+    const QPoint pos = e->position().toPoint();
+    if (b == mbLeft && m_clickPending) {
+        m_clickPending = false;
+        if (rect().contains(pos))
+            Guarded([&] { Click(); });
+    }
+    Guarded([&] { MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), pos.x(), pos.y()); });
+}

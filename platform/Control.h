@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/Font.h"
+#include "platform/Input.h"
+#include <QWidget>
+
+class TForm;
+
+using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState Shift)>;
+
+// A control of a form: placed by Left/Top/Width/Height in its parent's client area, drawn in
+// creation (z-) order over the form. Reproduces the click rules of the original component
+// model: a left press marks a click pending, the release inside the control clicks, the second
+// press of a double click raises OnDblClick instead.
+class TControl : public QWidget, public TComponent {
+    Q_OBJECT
+public:
+    explicit TControl(TForm *owner, QWidget *parent = nullptr);
+
+    TForm *Owner() const { return m_owner; }
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual void SetBounds(int l, int t, int w, int h);
+    TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool v);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool v);
+    QString Hint() const { return m_hint; }
+    void SetHint(const QString &hint);
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool show);
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString &caption);
+    const TFont &Font() const { return m_font; }
+    void SetFont(const TFont &font);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
+    // An accelerator character offered by the form; true when the control takes it.
+    virtual bool DialogChar(QChar) { return false; }
+    // Called once after the form's description has been read.
+    virtual void Loaded() {}
+
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+protected:
+    virtual void Paint(TCanvas &) {}
+    virtual void EnabledChanged() { update(); }
+    virtual void CaptionChanged() { update(); }
+    virtual void FontChanged() { update(); }
+    virtual void ColorChanged() { update(); }
+    // A control without mouse handlers lets the press through to what holds it.
+    virtual bool WantsMouse() const { return OnClick || OnDblClick || OnMouseDown || OnMouseUp; }
+
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    void applyHint();
+    TForm *m_owner;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_showHint = true;
+    bool m_clickPending = false;
+    QString m_hint;
+    QString m_caption;
+    TFont m_font;
+    TColor m_color = clBtnFace;
+};
+
+TMouseButton MouseButtonFromQt(Qt::MouseButton b);

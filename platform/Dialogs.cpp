@@ -1,0 +1,78 @@
+#include "platform/Dialogs.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+std::function<int(const DialogRequest &)> &DialogSeam::Hook()
+{
+    static std::function<int(const DialogRequest &)> hook;
+    return hook;
+}
+
+static QString appTitle()
+{
+    return Application ? Application->Title() : QApplication::applicationName();
+}
+
+static void centreOnScreen(QMessageBox &box)
+{
+    box.adjustSize();
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        box.move(std::max(0, g.x() + (g.width() - box.width()) / 2),
+                 std::max(0, g.y() + (g.height() - box.height()) / 2));
+    }
+}
+
+static int runBox(const DialogRequest &req)
+{
+    if (auto &hook = DialogSeam::Hook())
+        return hook(req);
+    QMessageBox box(req.owner);
+    box.setWindowTitle(req.caption);
+    QString shown = req.text;
+    box.setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setTextFormat(Qt::PlainText);
+    if (req.flags & MB_ICONSTOP)
+        box.setIcon(QMessageBox::Critical);
+    else if (req.flags & MB_ICONQUESTION)
+        box.setIcon(QMessageBox::Question);
+    else
+        box.setIcon(QMessageBox::NoIcon);
+    if ((req.flags & 0xF) == MB_YESNO) {
+        QPushButton *yes = box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    }
+    box.setWindowModality(req.owner ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!req.owner)
+        box.setWindowModality(Qt::ApplicationModal);
+    centreOnScreen(box);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return IDYES;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return IDNO;
+    return IDOK;
+}
+
+void ShowMessage(const QString &text)
+{
+    runBox({DialogRequest::Plain, appTitle(), text, MB_OK, nullptr});
+}
+
+int MessageBox(TForm *owner, const QString &text, const QString &caption, unsigned flags)
+{
+    return runBox({DialogRequest::Question, caption, text, flags, owner});
+}
+
+void ShowErrorBox(const QString &text)
+{
+    runBox({DialogRequest::Error, appTitle(), text, MB_OK | MB_ICONSTOP, nullptr});
+}

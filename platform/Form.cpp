@@ -1,0 +1,248 @@
+#include "platform/Form.h"
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/CustomControl.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    qApp->installEventFilter(this);
+}
+
+TForm::~TForm()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void TForm::SetClientSize(int w, int h)
+{
+    setFixedSize(w, h);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle s)
+{
+    m_borderStyle = s;
+    Qt::WindowFlags f = windowFlags() & Qt::WindowStaysOnTopHint;
+    switch (s) {
+    case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog:
+        f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    default: f |= Qt::Window; break;
+    }
+    setWindowFlags(f);
+}
+
+void TForm::SetFormStyle(TFormStyle s)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, s == fsStayOnTop);
+}
+
+void TForm::SetColor(TColor c)
+{
+    m_color = c;
+    update();
+}
+
+TComponent *TForm::FindComponent(const QString &name) const
+{
+    for (TComponent *c : m_components)
+        if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void TForm::UpdateTabOrder()
+{
+    std::vector<TCustomControl *> order;
+    for (TComponent *c : m_components)
+        if (auto *cc = dynamic_cast<TCustomControl *>(c))
+            order.push_back(cc);
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm::FinishCreate()
+{
+    UpdateTabOrder();
+    for (TComponent *c : m_components)
+        if (auto *ctl = dynamic_cast<TControl *>(c))
+            ctl->Loaded();
+    if (OnCreate)
+        Guarded([this] { OnCreate(this); });
+}
+
+void TForm::placeOnFirstShow()
+{
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (Position != poScreenCenter)
+        return;
+    // Placed by the game itself: without a window manager nothing else would.
+    QScreen *s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->geometry();
+    const int left = std::max(0, (g.width() - width()) / 2);
+    const int top = std::max(0, (g.height() - height()) / 2);
+    move(g.x() + left, g.y() + top);
+}
+
+void TForm::Show()
+{
+    placeOnFirstShow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::showEvent(QShowEvent *e)
+{
+    placeOnFirstShow();
+    QWidget::showEvent(e);
+    // The first control in tab order that can take the focus gets it, as on activation.
+    if (!focusWidget())
+        focusNextChild();
+}
+
+bool TForm::runClose()
+{
+    TCloseAction action = caHide;
+    bool ok = true;
+    try {
+        if (OnClose)
+            OnClose(this, action);
+    } catch (const Exception &e) {
+        ok = false;
+        if (Application)
+            Application->ShowException(e);
+    }
+    return ok && action != caNone;
+}
+
+bool TForm::Close()
+{
+    if (m_closing)
+        return false;
+    m_closing = true;
+    const bool ok = runClose();
+    m_closing = false;
+    if (!ok)
+        return false;
+    hide();
+    if (m_modalLoop && ModalResult == mrNone)
+        SetModalResult(mrCancel);
+    if (Application && Application->MainForm == this)
+        Application->Terminate();
+    return true;
+}
+
+void TForm::closeEvent(QCloseEvent *e)
+{
+    // The window system's close request (Alt+F4, the task list) goes through Close().
+    e->ignore();
+    Close();
+}
+
+void TForm::SetModalResult(int r)
+{
+    ModalResult = r;
+    if (r != mrNone && m_modalLoop)
+        m_modalLoop->quit();
+}
+
+int TForm::ShowModal()
+{
+    ModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    if (ModalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return ModalResult;
+}
+
+void TForm::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(m_color));
+    TCanvas canvas(&p);
+    canvas.Font = m_font;
+    m_canvas = &canvas;
+    if (OnPaint)
+        Guarded([this] { OnPaint(this); });
+    m_canvas = nullptr;
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: the form sees a key before the control it is meant for, once, at its
+    // first delivery (to the focus widget, or to the form itself when nothing has focus).
+    if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        const bool first = w == QApplication::focusWidget() || (w == this && !focusWidget());
+        if (first && w->window() == this) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            Word key = VirtualKeyFromQt(ke->key());
+            Guarded([&] { OnKeyDown(this, key, ShiftFromQt(ke->modifiers())); });
+            if (key == 0)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm::offerDialogChar(QChar ch)
+{
+    for (TComponent *c : m_components)
+        if (auto *ctl = dynamic_cast<TControl *>(c))
+            if (ctl->DialogChar(ch))
+                return true;
+    return false;
+}
+
+void TForm::keyPressEvent(QKeyEvent *e)
+{
+    // Reached when the focused control takes no characters (or nothing has focus): the typed
+    // character is offered to the controls in turn. Space is never an accelerator.
+    const QString text = e->text();
+    QChar ch = text.size() == 1 ? text.at(0) : QChar();
+    if ((e->modifiers() & Qt::AltModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z && (ch.isNull() || !ch.isPrint()))
+        ch = QChar(e->key()).toLower();
+    if (!ch.isNull() && ch.isPrint() && ch != QLatin1Char(' ') && !(e->modifiers() & Qt::ControlModifier)) {
+        bool taken = false;
+        Guarded([&] { taken = offerDialogChar(ch); });
+        if (taken)
+            return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TForm::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Alt+letter must reach keyPressEvent rather than a shortcut map.
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->modifiers() & Qt::AltModifier) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}

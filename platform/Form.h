@@ -1,0 +1,95 @@
+#pragma once
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/Font.h"
+#include "platform/Input.h"
+#include <QIcon>
+#include <QWidget>
+#include <vector>
+
+class TControl;
+class QEventLoop;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poScreenCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+using TCloseEvent = std::function<void(TObject *Sender, TCloseAction &Action)>;
+using TFormKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState Shift)>;
+
+// A top-level window: owns its controls (found by name without regard to case), paints its
+// own surface beneath them, sees keys first with KeyPreview, offers accelerator characters to
+// its controls, and ends the application when it is the main form and closes.
+class TForm : public QWidget, public TComponent {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString &c) { setWindowTitle(c); }
+    void SetClientSize(int w, int h);
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void SetBorderStyle(TFormBorderStyle s);
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetFormStyle(TFormStyle s);
+    TPosition Position = poDesigned;
+    TColor Color() const { return m_color; }
+    void SetColor(TColor c);
+    const TFont &Font() const { return m_font; }
+    void SetFont(const TFont &f) { m_font = f; }
+    bool KeyPreview = false;
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool v) { m_showHint = v; }
+    void SetIcon(const QIcon &icon) { setWindowIcon(icon); }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TFormKeyEvent OnKeyDown;
+
+    TComponent *FindComponent(const QString &name) const;
+    const std::vector<TComponent *> &Components() const { return m_components; }
+    void RegisterComponent(TComponent *c) { m_components.push_back(c); }
+    int NextTabOrder() { return m_nextTabOrder++; }
+    void UpdateTabOrder();
+    // Calls every control's Loaded and then OnCreate: the end of reading the description.
+    void FinishCreate();
+
+    void Show();
+    void Hide() { hide(); }
+    bool Visible() const { return isVisible(); }
+    // Closes through OnClose; false when the close was refused or an error abandoned it.
+    bool Close();
+    int ShowModal();
+    int ModalResult = mrNone;
+    void SetModalResult(int r);
+    // The form's surface while it paints (inside OnPaint only).
+    TCanvas *Canvas() const { return m_canvas; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void closeEvent(QCloseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+    void showEvent(QShowEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *e) override;
+
+private:
+    bool runClose();
+    bool offerDialogChar(QChar ch);
+    void placeOnFirstShow();
+    std::vector<TComponent *> m_components;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    TColor m_color = clBtnFace;
+    TFont m_font;
+    bool m_showHint = false;
+    bool m_shownOnce = false;
+    bool m_closing = false;
+    int m_nextTabOrder = 0;
+    TCanvas *m_canvas = nullptr;
+    QEventLoop *m_modalLoop = nullptr;
+};

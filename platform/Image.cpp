@@ -1,0 +1,38 @@
+#include "platform/Image.h"
+#include "platform/Exception.h"
+
+TImage::TImage(TForm *owner) : TControl(owner)
+{
+    m_picture.OnChange = [this] { pictureChanged(); };
+}
+
+void TImage::SetAutoSize(bool v)
+{
+    m_autoSize = v;
+    pictureChanged();
+}
+
+void TImage::pictureChanged()
+{
+    if (m_autoSize && m_picture.HasGraphic())
+        SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
+    update();
+}
+
+TCanvas &TImage::Canvas()
+{
+    if (!m_picture.HasGraphic()) {
+        TBitmap &bmp = m_picture.Bitmap();
+        bmp.SetSize(Width(), Height());
+    } else if (!m_picture.IsBitmap()) {
+        throw Exception(QStringLiteral("Can only modify an image if it contains a bitmap"));
+    }
+    TCanvas &c = m_picture.Bitmap().Canvas();
+    c.OnChange = [this] { update(); };
+    return c;
+}
+
+void TImage::Paint(TCanvas &canvas)
+{
+    canvas.Draw(0, 0, m_picture);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <Qt>
+#include <cstdint>
+
+// Shift state and virtual key codes as the game's handlers see them.
+enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = uint8_t;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using Word = uint16_t;
+
+constexpr Word VK_RETURN = 13;
+constexpr Word VK_SHIFT = 16;
+constexpr Word VK_CONTROL = 17;
+constexpr Word VK_MENU = 18;
+constexpr Word VK_ESCAPE = 27;
+constexpr Word VK_SPACE = 32;
+constexpr Word VK_TAB = 9;
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
+Word VirtualKeyFromQt(int qtKey);

@@ -1,0 +1,42 @@
+#include "platform/Label.h"
+#include <QFontMetrics>
+
+TLabel::TLabel(TForm *owner) : TControl(owner) {}
+
+void TLabel::SetAutoSize(bool v)
+{
+    m_autoSize = v;
+    adjustSize();
+}
+
+void TLabel::CaptionChanged()
+{
+    adjustSize();
+    update();
+}
+
+void TLabel::adjustSize()
+{
+    if (!m_autoSize)
+        return;
+    const QFontMetrics fm(Font().ToQFont());
+    const int w = fm.horizontalAdvance(Caption());
+    const int h = fm.height();
+    const int right = Left() + Width();
+    SetBounds(m_alignment == taRightJustify ? right - w : Left(), Top(), w, h);
+}
+
+void TLabel::Paint(TCanvas &canvas)
+{
+    if (!m_transparent) {
+        canvas.Brush.Color = Color();
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(ClientRect());
+    }
+    canvas.Font = Font();
+    int flags = Qt::AlignTop | Qt::TextExpandTabs;
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    flags |= m_alignment == taRightJustify ? Qt::AlignRight : m_alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    canvas.TextRect(ClientRect(), Caption(), flags);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Bitmap.h"
+#include <QImage>
+#include <QString>
+#include <functional>
+
+// Holds a bitmap (drawn opaque), an icon (drawn at its own size with transparency) or nothing.
+// Assignment copies the content: no two owners share one picture.
+class TPicture {
+public:
+    enum Kind { None, BitmapKind, IconKind };
+
+    TPicture() = default;
+    TPicture(const TPicture &other) { Assign(other); }
+    TPicture &operator=(const TPicture &other) { Assign(other); return *this; }
+
+    void Assign(const TPicture &other);
+    // Loads a resource: a .bmp becomes a bitmap, anything else (.png with alpha) an icon.
+    bool LoadFromResource(const QString &path);
+    void SetIcon(const QImage &image);
+    void SetBitmap(const QImage &image);
+    void Clear();
+
+    Kind GraphicKind() const { return m_kind; }
+    bool HasGraphic() const { return m_kind != None; }
+    bool IsBitmap() const { return m_kind == BitmapKind; }
+    bool IsIcon() const { return m_kind == IconKind; }
+    int Width() const;
+    int Height() const;
+    // Makes this picture a bitmap (replacing anything else with a new empty bitmap) and returns it.
+    TBitmap &Bitmap();
+    const TBitmap *BitmapIfAny() const { return m_kind == BitmapKind ? &m_bitmap : nullptr; }
+    const QImage &IconImage() const { return m_icon; }
+    // The pixels as an image, whatever the kind (null when empty).
+    QImage ToImage() const;
+
+    std::function<void()> OnChange;
+
+private:
+    void changed() { if (OnChange) OnChange(); }
+    Kind m_kind = None;
+    TBitmap m_bitmap;
+    QImage m_icon;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+struct TSystemTime {
+    uint16_t Year, Month, DayOfWeek, Day, Hour, Minute, Second, Milliseconds;
+};
+
+// The current UTC time, to the millisecond.
+TSystemTime GetSystemTime();

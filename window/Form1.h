@@ -1,0 +1,121 @@
+#pragma once
+#include "controls/ColorButton95.h"
+#include "controls/PicClip.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/PaintBox.h"
+#include "platform/Rect.h"
+#include "platform/Shape.h"
+#include "platform/Timer.h"
+#include <cstdint>
+#include <random>
+
+class TFormSplash;
+class TAboutBox;
+
+// The game window. Its layout is built in window/Form1Layout.cpp, its own painting and input in
+// window/Form1Paint.cpp; the game operations live in game/ (rules and state, board and answer
+// strip, clock and best time).
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Controls, bottom of the z-order first.
+    TShape *Shape2 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label6 = nullptr;
+    TShape *Shape1 = nullptr;
+    TImage *Tick = nullptr;
+    TImage *Cross = nullptr;
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TImage *Quennick = nullptr;
+    TImage *Image1 = nullptr;
+    TImage *Image2 = nullptr;
+    TImage *Image3 = nullptr;
+    TImage *Image4 = nullptr;
+    TImage *Image5 = nullptr;
+    TImage *Image6 = nullptr;
+    TLabel *Label5 = nullptr;
+    TLabel *Label4 = nullptr;
+    TImage *Image9 = nullptr;
+    TPicClip *Collection = nullptr;
+    TImage *Image10 = nullptr;
+    TPaintBox *PaintBox2 = nullptr;
+    TImage *Image11 = nullptr;
+    TImage *Paintbox1 = nullptr;
+    TShape *Shape3 = nullptr;
+    TLabel *lblBestTime = nullptr;
+    TImage *Image8 = nullptr;
+    TPicClip *Logo = nullptr;
+    TColor95Button *BtnPause = nullptr;
+    TColor95Button *btnStart = nullptr;
+    TTimer *Timer1 = nullptr;
+
+    // Game state, in this order; all zero at start.
+    TRect WriteCursor{};
+    int32_t EntryNo = 0;
+    int32_t RowEntries[4] = {}; // positions 1..4 at indices 0..3
+    int32_t Answer[4] = {};     // positions 1..4 at indices 0..3
+    int32_t Seconds = 0;
+    int32_t RowNo = 0;
+    int32_t LogoFrame = 0;
+    int32_t BestTime = 0;
+    bool AnswerShown = false;
+
+    // The six animal images by number: AnimalImage(1) is Image1.
+    TImage *AnimalImage(int n) const;
+
+    // Game state and scoring.
+    void Startup();
+    void Image1DblClick(TObject *Sender);
+    bool CheckUser();
+    void GamePause();
+    void GameRestore();
+    void Finished();
+    void GetToState(uint32_t state);
+    void BtnPlayClick(TObject *Sender);
+    void btnPauseClick(TObject *Sender);
+
+    // Check board and answer strip.
+    void ClearBoard();
+    void ClearStrip();
+    void PlaceEntry(int32_t animal);
+    void CursorToNextRow();
+    void DrawTick();
+    void DrawCross();
+    void ShowAnswer();
+    void FormKeyDown(TObject *Sender, Word &Key, TShiftState Shift);
+
+    // Game clock and best-time record.
+    void Timer1Timer(TObject *Sender);
+    void WinGame();
+    void GetIni();
+    void SaveIni();
+
+    // The window's own painting and input.
+    void FormCreate(TObject *Sender);
+    void FormPaint(TObject *Sender);
+    void FormClose(TObject *Sender, TCloseAction &Action);
+    void Image9MouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image10Click(TObject *Sender);
+    void QuennickClick(TObject *Sender);
+    void FrameControl(TControl *control, int w);
+    void FrameAndFillWhite(TControl *control, int w, int m);
+
+    TFormSplash *FormSplash = nullptr; // created by FormCreate
+    // Creates the splash window in FormCreate; tests may turn it off.
+    static bool &CreateSplash();
+
+private:
+    void CreateControls(); // the window description
+    int32_t m_markX = 0;   // x of the last mark drawn in the current row
+    std::mt19937 m_random;
+    friend class TForm1Access;
+};
+
+extern TForm1 *Form1;
