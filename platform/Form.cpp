@@ -104,8 +104,10 @@ void TForm::Show()
 {
     placeOnFirstShow();
     show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TForm::showEvent(QShowEvent *e)
