@@ -11,16 +11,18 @@ public:
     TBitmap(const TBitmap &other);
     TBitmap &operator=(const TBitmap &other);
 
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     void SetWidth(int w) { SetSize(w, Height()); }
     void SetHeight(int h) { SetSize(Width(), h); }
     void SetSize(int w, int h); // keeps the top-left content, new area white
-    bool Empty() const { return m_image.isNull() || Width() == 0 || Height() == 0; }
+    bool Empty() const { return m_width == 0 || m_height == 0; }
     TCanvas &Canvas();
     const QImage &Image() const { return m_image; }
 
 private:
-    QImage m_image;
+    QImage m_image; // null while either side is 0
+    int m_width = 0;
+    int m_height = 0;
     std::unique_ptr<TCanvas> m_canvas;
 };

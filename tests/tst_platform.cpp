@@ -1,0 +1,177 @@
+// The component layer: timer rhythm, 3D frames, pixel copies, pictures, colours, tick counter.
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/Color.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Picture.h"
+#include "platform/TickCount.h"
+#include "platform/Timer.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QtTest>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void enablingARunningTimerKeepsItsRhythm()
+    {
+        TTimer t;
+        t.SetEnabled(false);
+        t.SetInterval(300);
+        QElapsedTimer clock;
+        qint64 tickAt = -1;
+        t.OnTimer = [&](TObject *) {
+            if (tickAt < 0)
+                tickAt = clock.elapsed();
+        };
+        clock.start();
+        t.SetEnabled(true);
+        QTest::qWait(150);
+        t.SetEnabled(true); // must not restart the period
+        QTRY_VERIFY_WITH_TIMEOUT(tickAt >= 0, 2000);
+        QVERIFY2(tickAt < 420, qPrintable(QString::number(tickAt))); // a restart would tick at ~450
+        QVERIFY(tickAt >= 290);
+    }
+
+    void enablingAStoppedTimerBeginsAFullPeriod()
+    {
+        TTimer t;
+        t.SetInterval(300);
+        int ticks = 0;
+        t.OnTimer = [&](TObject *) { ++ticks; };
+        QTest::qWait(150);
+        t.SetEnabled(false);
+        t.SetEnabled(true);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, 2000);
+        QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void frame3DFollowsTheRingOrder()
+    {
+        // 6 x 5 rectangle, width 2: the top-right and bottom-left corners take the bottom-right
+        // colour; the rectangle comes back shrunk by 2 on every side.
+        QImage img(8, 7, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        TCanvas c(&img);
+        TRect r = Rect(1, 1, 7, 6);
+        c.Frame3D(r, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 2);
+        QCOMPARE(r, Rect(3, 3, 5, 4));
+        const char *expected[7] = {
+            "........",
+            ".TTTTTB.",
+            ".TTTTBB.",
+            ".TT..BB.", // inside the second ring is left alone
+            ".TBBBBB.",
+            ".BBBBBB.",
+            "........",
+        };
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const QRgb p = img.pixel(x, y);
+                const char want = expected[y][x];
+                const char got = p == qRgb(255, 0, 0) ? 'T' : p == qRgb(0, 0, 255) ? 'B' : '.';
+                QVERIFY2(got == want, qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4").arg(x).arg(y).arg(got).arg(want)));
+            }
+    }
+
+    void plainCopyReplacesPixels()
+    {
+        QImage src(4, 4, QImage::Format_RGB32);
+        src.fill(qRgb(10, 20, 30));
+        src.setPixel(1, 2, qRgb(200, 100, 50));
+        QImage dst(6, 6, QImage::Format_RGB32);
+        dst.fill(Qt::white);
+        TCanvas s(&src), d(&dst);
+        BitBlt(d, 2, 1, 3, 3, s, 1, 1);
+        QCOMPARE(dst.pixel(2, 2), qRgb(200, 100, 50)); // (1,2) of the source lands at (2,2)
+        QCOMPARE(dst.pixel(4, 3), qRgb(10, 20, 30));
+        QCOMPARE(dst.pixel(1, 1), qRgb(255, 255, 255));
+        QCOMPARE(dst.pixel(5, 1), qRgb(255, 255, 255));
+        QCOMPARE(dst.pixel(2, 4), qRgb(255, 255, 255));
+    }
+
+    void lineLeavesOutItsEndPoint()
+    {
+        QImage img(10, 3, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TCanvas c(&img);
+        c.Pen.Color = clBlack;
+        c.MoveTo(2, 1);
+        c.LineTo(6, 1);
+        for (int x = 0; x < 10; ++x)
+            QCOMPARE(img.pixel(x, 1) == qRgb(0, 0, 0), x >= 2 && x < 6);
+    }
+
+    void picturesAreCopiedOnAssignment()
+    {
+        QImage icon(4, 4, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        TPicture a;
+        a.SetIcon(icon);
+        TPicture b = a;
+        QVERIFY(b.IsIcon());
+        QCOMPARE(b.Width(), 4);
+        b.Bitmap().SetSize(2, 3); // making b a bitmap leaves a alone
+        QVERIFY(a.IsIcon());
+        QVERIFY(b.IsBitmap());
+        QCOMPARE(b.Height(), 3);
+        TPicture empty;
+        QVERIFY(!empty.HasGraphic());
+        QCOMPARE(empty.Width(), 0);
+    }
+
+    void imageCanvasMakesABitmapOfItsOwnSize()
+    {
+        TForm form;
+        TImage *im = new TImage(&form);
+        im->SetBounds(0, 0, 12, 9);
+        QVERIFY(!im->Picture().HasGraphic());
+        im->Canvas().Pen.Color = clBlack;
+        QVERIFY(im->Picture().IsBitmap());
+        QCOMPARE(im->Picture().Width(), 12);
+        QCOMPARE(im->Picture().Height(), 9);
+        im->Picture().SetIcon(QImage(3, 3, QImage::Format_ARGB32));
+        try {
+            im->Canvas();
+            QFAIL("an icon has no canvas");
+        } catch (const Exception &e) {
+            QCOMPARE(e.Message, QStringLiteral("Can only modify an image if it contains a bitmap"));
+        }
+    }
+
+    void systemColoursResolveFromThePalette()
+    {
+        QPalette pal = QApplication::palette();
+        pal.setColor(QPalette::Button, QColor(1, 2, 3));
+        QApplication::setPalette(pal);
+        QCOMPARE(ColorToRGB(clBtnFace), RGBColor(1, 2, 3));
+        QCOMPARE(ColorToRGB(12615680), TColor(12615680)); // a plain colour is unchanged
+        QCOMPARE(ToQColor(12615680), QColor(0, 128, 192));
+    }
+
+    void tickDifferenceWrapsAround()
+    {
+        QCOMPARE(TickDiff(5u, 0xFFFFFFF0u), 21u);
+        QCOMPARE(TickDiff(1000u, 850u), 150u);
+        const uint32_t a = GetTickCount();
+        QTest::qWait(20);
+        QVERIFY(TickDiff(GetTickCount(), a) >= 19);
+    }
+
+    void componentsAreFoundByNameWithoutCase()
+    {
+        TForm form;
+        auto *im = new TImage(&form);
+        im->Name = QStringLiteral("Image3");
+        QCOMPARE(form.FindComponent(QStringLiteral("image3")), static_cast<TComponent *>(im));
+        QCOMPARE(form.FindComponent(QStringLiteral("IMAGE3")), static_cast<TComponent *>(im));
+        QVERIFY(!form.FindComponent(QStringLiteral("Image0")));
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
