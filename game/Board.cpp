@@ -1,4 +1,5 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
+#include "game/Rules.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
 #include "window/Form1.h"
@@ -61,16 +62,17 @@ void TForm1::ShowAnswer()
 
 void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
 {
+    // Exactly Ctrl and Alt: with Shift held as well it is not the reveal key.
     if ((Shift & (ssShift | ssAlt | ssCtrl)) != (ssCtrl | ssAlt) || Key != 'Z')
         return;
     ShowAnswer();
+    // Busy wait that keeps the game going: ticks, clicks and further keys run inside it.
     const uint32_t start = GetTickCount();
-    for (;;) {
-        Application->ProcessMessages();
-        const double elapsed = double(TickDiff(GetTickCount(), start)) * 0.01;
-        if (std::nearbyint(elapsed) >= 2) // rounds halves to even
-            break;
-    }
+    do {
+        if (Application)
+            Application->ProcessMessages();
+    } while (!RevealWaitOver(start, GetTickCount()));
     ClearStrip();
     AnswerShown = false;
+    // Key is left as it is: the key press goes on to the focused control.
 }

@@ -1,6 +1,7 @@
 // The game clock, the win report and the best-time record.
 #include "game/Rules.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
 #include "window/Form1.h"
 
 void TForm1::Timer1Timer(TObject *)
@@ -33,9 +34,14 @@ void TForm1::WinGame()
 
 void TForm1::GetIni()
 {
-    // Settings file not wired yet: the default best time.
-    BestTime = 999;
+    TIniFile ini(QStringLiteral("Zoravel.Ini"));
+    BestTime = ini.ReadInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999);
     lblBestTime->SetCaption(FormatThreeDigits(BestTime));
 }
 
-void TForm1::SaveIni() {}
+void TForm1::SaveIni()
+{
+    // Raises "Unable to write to Zoravel.Ini" when the file cannot be written.
+    TIniFile ini(QStringLiteral("Zoravel.Ini"));
+    ini.WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), BestTime);
+}

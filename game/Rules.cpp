@@ -1,5 +1,6 @@
 #include "game/Rules.h"
 #include "platform/SystemTime.h"
+#include <cmath>
 
 RowScore ScoreRow(const int32_t answer[4], const int32_t row[4])
 {
@@ -29,4 +30,11 @@ QString FormatThreeDigits(int32_t value)
     if (value < 0)
         return QStringLiteral("-") + QString::number(-int64_t(value)).rightJustified(3, QLatin1Char('0'));
     return QString::number(value).rightJustified(3, QLatin1Char('0'));
+}
+
+bool RevealWaitOver(uint32_t start, uint32_t now)
+{
+    const uint32_t diff = now - start;
+    // rint rounds halves to even in the default rounding mode: 1.5 -> 2, 2.5 -> 2.
+    return std::rint(double(diff) * 0.01) >= 2.0;
 }

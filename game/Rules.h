@@ -37,3 +37,7 @@ uint32_t SeedFromSystemTime();
 // The "000" number format: at least three digits, leading zeros (7 -> 007, 1234 -> 1234).
 #include <QString>
 QString FormatThreeDigits(int32_t value);
+
+// The reveal key's wait is over once the 32-bit wrap-around difference of two tick counts,
+// times 0.01 and rounded halves to even, reaches 2: at 150 ms, not 200.
+bool RevealWaitOver(uint32_t start, uint32_t now);
