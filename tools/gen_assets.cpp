@@ -357,61 +357,73 @@ void eyeSpot(QPainter& p, double cx, double cy, double r) {
 }
 
 void drawButterfly(QPainter& p) {
-  const QColor brown(95, 45, 10);
-  // antennae
-  p.setPen(pen(brown, 1.0));
+  const QColor brown(90, 40, 10), wingEdge(110, 50, 15);
+  // antennae, clubbed at the tips
+  p.setPen(pen(brown, 0.9));
   p.setBrush(Qt::NoBrush);
   QPainterPath ant;
-  ant.moveTo(6.5, 24.5); ant.quadTo(4, 18, 2.5, 12.5);
-  ant.moveTo(7.5, 24); ant.quadTo(7, 17, 7.5, 12);
+  ant.moveTo(7, 23.5); ant.quadTo(4.5, 17, 2, 12);
+  ant.moveTo(8, 23); ant.quadTo(7.5, 16, 8.5, 11);
   p.drawPath(ant);
   p.setPen(Qt::NoPen);
   p.setBrush(brown);
-  p.drawEllipse(QPointF(2.5, 12.3), 1.2, 1.4);
-  p.drawEllipse(QPointF(7.5, 11.8), 1.2, 1.4);
-  // legs
+  p.drawPath(ellipse(2, 11.8, 1.0, 1.6, -25));
+  p.drawPath(ellipse(8.5, 10.8, 1.0, 1.6, 10));
+  // legs holding on below
   p.setPen(pen(brown, 0.9));
-  p.drawLine(QPointF(9, 27), QPointF(7.5, 30.5));
-  p.drawLine(QPointF(12, 27.5), QPointF(11.5, 31));
-  p.drawLine(QPointF(15, 27.5), QPointF(16, 31));
-  // hind wing, behind
+  p.drawLine(QPointF(9.5, 26), QPointF(8, 30.5));
+  p.drawLine(QPointF(11.5, 26.5), QPointF(12, 30.5));
+  p.drawLine(QPointF(13.5, 26.5), QPointF(15.5, 30));
+  // hind wing, behind: rounded, with a wavy edge
   QPainterPath hind;
-  hind.moveTo(11, 26.5);
-  hind.cubicTo(14, 18, 23, 13, 29.5, 15.5);
-  hind.cubicTo(31.5, 21, 28, 28.5, 20, 28.5);
-  hind.cubicTo(16, 28.5, 13, 27.8, 11, 26.5);
-  QLinearGradient hg(12, 27, 28, 15);
-  hg.setColorAt(0, QColor(200, 100, 30));
-  hg.setColorAt(1, QColor(160, 80, 25));
-  fillOutlined(p, hind, hg, brown);
+  hind.moveTo(11, 25.5);
+  hind.cubicTo(14, 17, 23, 12.5, 29.5, 15);
+  hind.cubicTo(31.5, 20, 29.5, 27.5, 22, 28.5);
+  hind.cubicTo(18, 29, 14, 27.5, 11, 25.5);
+  QLinearGradient hg(12, 27, 29, 15);
+  hg.setColorAt(0, QColor(220, 115, 35));
+  hg.setColorAt(1, QColor(175, 85, 25));
+  fillOutlined(p, hind, hg, wingEdge);
   // fore wing, pointed at the top
   QPainterPath fore;
-  fore.moveTo(9, 25.5);
-  fore.cubicTo(9.5, 15, 15, 6, 23.5, 1.8);
-  fore.cubicTo(27.5, 6, 28, 14, 24.5, 20.5);
-  fore.cubicTo(20, 24, 14, 25.5, 9, 25.5);
-  QLinearGradient fg(10, 25, 24, 3);
-  fg.setColorAt(0, QColor(235, 135, 40));
-  fg.setColorAt(0.7, QColor(225, 120, 30));
-  fg.setColorAt(1, QColor(170, 85, 25));
-  fillOutlined(p, fore, fg, brown);
-  // darker margin of the fore wing
+  fore.moveTo(9.5, 24.5);
+  fore.cubicTo(9.5, 15, 15, 6, 23.5, 1.5);
+  fore.cubicTo(27.5, 6, 28, 14, 24.5, 20);
+  fore.cubicTo(20, 23.5, 14, 24.8, 9.5, 24.5);
+  QLinearGradient fg(10, 24, 24, 3);
+  fg.setColorAt(0, QColor(245, 150, 45));
+  fg.setColorAt(0.65, QColor(230, 125, 30));
+  fg.setColorAt(1, QColor(180, 90, 25));
+  fillOutlined(p, fore, fg, wingEdge);
+  // brown outer margins and a pale band inside them
   p.save();
   p.setClipPath(fore);
-  p.setPen(pen(QColor(120, 60, 20), 2.2));
   p.setBrush(Qt::NoBrush);
   QPainterPath margin;
-  margin.moveTo(23.5, 1.8);
-  margin.cubicTo(27.5, 6, 28, 14, 24.5, 20.5);
+  margin.moveTo(23.5, 1.5);
+  margin.cubicTo(27.5, 6, 28, 14, 24.5, 20);
+  p.setPen(pen(QColor(125, 60, 20), 2.6));
   p.drawPath(margin);
+  p.setPen(pen(QColor(150, 75, 25, 150), 0.7));
+  p.drawLine(QPointF(11, 23), QPointF(22, 5));
+  p.drawLine(QPointF(13, 24), QPointF(24, 15));
   p.restore();
-  // eye spots: a big one near the tip, small ones on the hind wing
-  eyeSpot(p, 20.8, 8.8, 3.1);
-  eyeSpot(p, 26.5, 21.0, 1.7);
-  eyeSpot(p, 23.0, 25.0, 1.5);
+  p.save();
+  p.setClipPath(hind.subtracted(fore));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(pen(QColor(125, 60, 20), 2.2));
+  QPainterPath hm;
+  hm.moveTo(29.5, 15);
+  hm.cubicTo(31.5, 20, 29.5, 27.5, 22, 28.5);
+  p.drawPath(hm);
+  p.restore();
+  // eye spots: a big one near the tip, smaller ones on the hind wing
+  eyeSpot(p, 21.2, 8.6, 3.2);
+  eyeSpot(p, 26.3, 20.6, 2.0);
+  eyeSpot(p, 21.5, 25.6, 1.6);
   // body
-  fillOutlined(p, ellipse(13, 26.5, 6.5, 1.9), QColor(80, 40, 12), brown, 0.8);
-  fillOutlined(p, ellipse(6.8, 25.4, 2.2, 2.0), QColor(80, 40, 12), brown, 0.8);
+  fillOutlined(p, ellipse(13.5, 25.6, 5.5, 1.5, 8), QColor(85, 45, 15), brown, 0.8);
+  fillOutlined(p, ellipse(7.6, 24.2, 2.0, 1.9), QColor(85, 45, 15), brown, 0.8);
 }
 
 void drawSnail(QPainter& p) {
@@ -489,11 +501,11 @@ void drawFish(QPainter& p) {
 }
 
 // The sitting rabbit's outline, facing left, on the 32 grid.
-QPainterPath rabbitShape() {
+QPainterPath rabbitShape(double ear = 2.3) {
   QPainterPath s = ellipse(18.5, 22, 10, 7.8);
   s = s.united(ellipse(9, 15.5, 6.2, 5.2, -10));
-  s = s.united(ellipse(10, 6.5, 2.3, 6.3, 8));
-  s = s.united(ellipse(15, 7, 2.3, 6.3, 28));
+  s = s.united(ellipse(10, 6.5, ear, 6.3, 8));
+  s = s.united(ellipse(15, 7, ear, 6.3, 28));
   s = s.united(ellipse(28.5, 20.5, 2.6, 2.6));
   s = s.united(ellipse(20, 28.8, 6.5, 2.2));
   s = s.united(ellipse(10, 28.5, 3.5, 1.9));
@@ -539,8 +551,33 @@ QImage animalIcon(DrawFn draw) { return render(32, 32, 1.0, draw); }
 // The 16 x 16 cell: the icon halved on white, then a few pixels set by hand
 // where averaging blurs a feature that carries the animal.
 QImage animalCell(int index, const QImage& icon) {
-  QImage cell = halve(onWhite(icon));
-  (void)index;
+  const QImage soft = halve(onWhite(icon));
+  // a light unsharp mask brings back the outlines that averaging softens
+  QImage cell = soft;
+  auto at = [&](int x, int y) {
+    return (x < 0 || y < 0 || x > 15 || y > 15) ? QColor(Qt::white) : soft.pixelColor(x, y);
+  };
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      double blur[3] = {0, 0, 0};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          double wgt = (dx ? 1 : 2) * (dy ? 1 : 2) / 16.0;
+          QColor c = at(x + dx, y + dy);
+          blur[0] += wgt * c.red(); blur[1] += wgt * c.green(); blur[2] += wgt * c.blue();
+        }
+      QColor c = soft.pixelColor(x, y);
+      auto sharpen = [](int v, double b) { return std::clamp(int(std::lround(v + 0.5 * (v - b))), 0, 255); };
+      cell.setPixelColor(x, y, QColor(sharpen(c.red(), blur[0]), sharpen(c.green(), blur[1]),
+                                      sharpen(c.blue(), blur[2])));
+    }
+  if (index == 2) {
+    // the butterfly's antennae vanish in the average: draw them as whole pixels
+    const QColor brown(90, 40, 10);
+    for (QPoint pt : {QPoint(1, 6), QPoint(1, 7), QPoint(2, 8), QPoint(2, 9), QPoint(3, 10), QPoint(3, 11),
+                      QPoint(4, 5), QPoint(4, 6), QPoint(4, 7), QPoint(4, 8), QPoint(4, 9), QPoint(4, 10)})
+      cell.setPixelColor(pt, brown);
+  }
   return cell;
 }
 
@@ -570,11 +607,17 @@ QImage questionMark(int size, QColor colour, QColor outline, double outlineWidth
   Painter p(&img);
   QFont f("Liberation Sans");
   f.setBold(true);
-  f.setPixelSize(int(size * 1.05));
+  f.setPixelSize(100);
   QPainterPath path;
   path.addText(0, 0, f, "?");
+  // fill the box's height, whatever the font's proportions
   QRectF br = path.boundingRect();
-  path.translate(size / 2.0 - br.center().x(), size / 2.0 - br.center().y());
+  const double k = (size - outlineWidth) / br.height();
+  QTransform t;
+  t.translate(size / 2.0, size / 2.0);
+  t.scale(k, k);
+  t.translate(-br.center().x(), -br.center().y());
+  path = t.map(path);
   if (outlineWidth > 0) {
     p.setPen(pen(outline, outlineWidth));
     p.setBrush(Qt::NoBrush);
@@ -589,11 +632,10 @@ QImage questionMark(int size, QColor colour, QColor outline, double outlineWidth
 QImage ringedQuestion() {
   QImage img = blank(18, 18, Qt::white);
   Painter p(&img);
-  p.setPen(pen(QColor(0, 0, 200), 2.0));
+  p.setPen(pen(QColor(0, 0, 210), 1.7));
   p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(9, 9), 7.8, 7.8);
-  QImage q = questionMark(11, QColor(230, 0, 0), Qt::white, 0);
-  p.drawImage(4, 4, q);
+  p.drawEllipse(QPointF(9, 9), 7.9, 7.9);
+  p.drawImage(3, 3, questionMark(12, QColor(230, 0, 0), QColor(120, 0, 0), 0.6));
   return img;
 }
 
@@ -753,16 +795,17 @@ QImage background() {
   };
   for (int y = 0; y < 72; ++y)
     for (int x = 0; x < 72; ++x) {
-      double turb = 0.9 * w(x, y, 1, 2, 0.3) + 0.6 * w(x, y, 3, -1, 1.7) +
-                    0.35 * w(x, y, 2, 5, 4.1) + 0.2 * w(x, y, 7, 3, 2.2) +
-                    0.12 * w(x, y, -5, 9, 0.8);
-      double v = std::sin(2 * kPi * (2 * x + 1 * y) / 72.0 + 2.2 * turb);
-      double vein = std::pow(1.0 - std::fabs(v), 6.0);  // thin light veins
-      double cloud = 0.5 + 0.5 * w(x, y, 1, -1, 0.9) * 0.6 + 0.2 * w(x, y, 4, 2, 2.5);
-      double shade = -0.5 + cloud * 0.9 + vein * 0.9;  // around 0: the window's own blue
-      int r = std::clamp(int(std::lround(0 + 60 * shade)), 0, 255);
-      int g = std::clamp(int(std::lround(128 + 40 * shade)), 0, 255);
-      int b = std::clamp(int(std::lround(192 + 35 * shade)), 0, 255);
+      double turb = 1.2 * w(x, y, 1, 1, 0.3) + 0.8 * w(x, y, 2, -1, 1.7) +
+                    0.5 * w(x, y, 3, 2, 4.1) + 0.3 * w(x, y, -4, 5, 2.2) +
+                    0.2 * w(x, y, 7, 3, 0.8) + 0.12 * w(x, y, -9, 8, 3.3);
+      double v = std::sin(2 * kPi * (1 * x + 2 * y) / 72.0 + 2.4 * turb);
+      double vein = std::pow(0.5 + 0.5 * v, 5.0);  // light veins
+      double deep = std::pow(0.5 - 0.5 * v, 4.0);  // darker troughs between them
+      double cloud = 0.5 * w(x, y, 1, -2, 1.5 * turb) + 0.25 * w(x, y, 3, 1, 0.4);
+      double shade = 1.1 * vein - 0.55 * deep + 0.3 * cloud;  // around 0: the window's own blue
+      int r = std::clamp(int(std::lround(8 + 38 * shade)), 0, 255);
+      int g = std::clamp(int(std::lround(128 + 30 * shade)), 0, 255);
+      int b = std::clamp(int(std::lround(192 + 26 * shade)), 0, 255);
       img.setPixel(x, y, qRgb(r, g, b));
     }
   return img;
@@ -904,6 +947,33 @@ void purpleRabbit(QPainter& p, QRectF box) {
   p.restore();
 }
 
+// The purple rabbit as whole pixels for the 16 x 16 icons, sitting and facing left.
+const std::vector<const char*> kRabbitSmall = {
+    "..k......",
+    ".klkk....",
+    ".klklk...",
+    ".kpppk...",
+    "kwppppkk.",
+    "kpppppppk",
+    ".kppppplk",
+    ".kpkpppk.",
+    ".kkkkkk..",
+};
+const std::vector<const char*> kRabbitLarge = {
+    "..k.........",
+    ".klkk.......",
+    ".klklk......",
+    ".klklk......",
+    ".kpppk......",
+    "kpwppkkkk...",
+    "kppppppppk..",
+    ".kpppppppplk",
+    "..kppppppplk",
+    "..kppppppppk",
+    ".kpkpppppkk.",
+    ".kkkkkkkk...",
+};
+
 QImage windowIcon32() {
   QImage img = blank(32, 32);
   Painter p(&img);
@@ -912,7 +982,7 @@ QImage windowIcon32() {
   p.setPen(dashed);
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QPointF(15, 15.5), 11, 11);
-  p.drawImage(6, 6, questionMark(19, QColor(255, 0, 255), QColor(90, 0, 90), 2.0));
+  p.drawImage(7, 7, questionMark(16, QColor(255, 0, 255), QColor(90, 0, 90), 1.6));
   ball(p, 26.5, 5.5, 4.3, QColor(230, 0, 0), QColor(100, 0, 0));
   ball(p, 4.2, 16, 3.7, QColor(0, 60, 255), QColor(0, 0, 100));
   purpleRabbit(p, QRectF(19, 19, 13, 13));
@@ -927,23 +997,16 @@ QImage windowIcon16() {
       {'b', QColor(0, 60, 255)},  {'n', QColor(0, 0, 110)},
   };
   plot(img, 0, 0, {
-      "y...y.....bbbb..",
-      ".y.yo....bb..bb.",
-      "..yo.........bb.",
-      ".y.y........bb..",
-      "y...y.kk.k..b...",
-      ".o...okpkplk....",
-      "......kplpk.b...",
-      ".....kkplkk.....",
-      "....klllppk.....",
-      "...kpwpppppkk...",
-      "...kpppppplppk..",
-      "....kkkppplpppkk",
-      "......kpppppppkp",
-      "......kppppppppk",
-      ".....kppkpppppk.",
-      "....kkkkkkkkkk..",
+      "yo..yo...bbbb.",
+      ".yoyo...bb..bb",
+      "..yo.........bb",
+      ".yoyo.......bb.",
+      "yo..yo.....bb..",
+      "...........bb..",
+      "...............",
+      "...........bb..",
   }, ink);
+  plot(img, 3, 4, kRabbitLarge, ink);
   return img;
 }
 
@@ -957,7 +1020,7 @@ QImage appIcon32() {
   rg.setColorAt(1, QColor(110, 110, 115));
   QPainterPath ring = ellipse(15, 15, 12, 12).subtracted(ellipse(15, 15, 8.8, 8.8));
   fillOutlined(p, ring, rg, QColor(60, 60, 65), 0.8);
-  p.drawImage(6, 5, questionMark(18, QColor(255, 0, 200), QColor(90, 0, 80), 1.6));
+  p.drawImage(8, 7, questionMark(15, QColor(255, 0, 200), QColor(90, 0, 80), 1.4));
   // the balls hang from the ring on short threads
   p.setPen(pen(QColor(60, 60, 65), 0.8));
   p.drawLine(QPointF(5.5, 21.5), QPointF(4.5, 25));
@@ -973,31 +1036,37 @@ QImage appIcon32() {
 
 QImage appIcon16() {
   QImage img = blank(16, 16);
+  {
+    Painter p(&img);
+    QRadialGradient rg(QPointF(5, 4.5), 8);
+    rg.setColorAt(0, QColor(235, 235, 235));
+    rg.setColorAt(1, QColor(105, 105, 110));
+    QPainterPath ring = ellipse(6.5, 6.5, 6.2, 6.2).subtracted(ellipse(6.5, 6.5, 4.3, 4.3));
+    fillOutlined(p, ring, rg, QColor(70, 70, 75), 0);
+    ball(p, 13.3, 2.4, 2.3, QColor(235, 0, 0), QColor(110, 0, 0));
+    ball(p, 2.3, 13.3, 2.3, QColor(0, 70, 255), QColor(0, 0, 110));
+  }
   const std::map<char, QColor> ink = {
-      {'g', QColor(150, 150, 155)}, {'G', QColor(80, 80, 85)}, {'L', QColor(220, 220, 225)},
-      {'m', QColor(255, 0, 200)},   {'M', QColor(120, 0, 100)}, {'r', QColor(235, 0, 0)},
-      {'R', QColor(120, 0, 0)},     {'b', QColor(0, 70, 255)},  {'B', QColor(0, 0, 110)},
-      {'y', QColor(255, 240, 80)},  {'k', QColor(50, 0, 70)},   {'p', QColor(150, 40, 200)},
-      {'l', QColor(210, 130, 255)}, {'w', QColor(255, 255, 255)},
+      {'m', QColor(255, 0, 200)}, {'M', QColor(110, 0, 90)}, {'y', QColor(255, 235, 60)},
+      {'k', QColor(55, 0, 75)},   {'p', QColor(150, 40, 200)}, {'l', QColor(215, 140, 255)},
+      {'w', QColor(255, 255, 255)},
   };
-  plot(img, 0, 0, {
-      "y....GgggG..RrR.",
-      "...GLg...gGRwrrR",
-      "..GL.mmmm..RrrR.",
-      ".Gg.mM..mm..RR..",
-      ".g.......mm..g.y",
-      "Gg.......mM..gG.",
-      "g.......mmM...g.",
-      "g......mmM....g.",
-      "g......mM.....g.",
-      "Gg............gG",
-      ".g.....mm..kk.k.",
-      "bBb...GmMkkplkpk",
-      "bwbB..ggkllppppk",
-      "bbbB.gkpwpppppk.",
-      ".BB..GGkpppppppk",
-      "y.......kkkkkkk.",
+  // question mark
+  plot(img, 4, 2, {
+      ".mmmm.",
+      "mm..mm",
+      "....mm",
+      "...mmM",
+      "..mmM.",
+      "..mm..",
+      "......",
+      "..mm..",
   }, ink);
+  // sparkles
+  plot(img, 0, 0, {".y.", "yyy", ".y."}, ink);
+  plot(img, 13, 6, {".y.", "yyy", ".y."}, ink);
+  plot(img, 5, 15, {"y"}, ink);
+  plot(img, 7, 7, kRabbitSmall, ink);
   return img;
 }
 
