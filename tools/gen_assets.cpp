@@ -359,7 +359,7 @@ void eyeSpot(QPainter& p, double cx, double cy, double r) {
 void drawButterfly(QPainter& p) {
   const QColor brown(90, 40, 10), wingEdge(110, 50, 15);
   // antennae, clubbed at the tips
-  p.setPen(pen(brown, 0.9));
+  p.setPen(pen(brown, 1.3));
   p.setBrush(Qt::NoBrush);
   QPainterPath ant;
   ant.moveTo(7, 23.5); ant.quadTo(4.5, 17, 2, 12);
@@ -567,16 +567,16 @@ QImage animalCell(int index, const QImage& icon) {
           blur[0] += wgt * c.red(); blur[1] += wgt * c.green(); blur[2] += wgt * c.blue();
         }
       QColor c = soft.pixelColor(x, y);
-      auto sharpen = [](int v, double b) { return std::clamp(int(std::lround(v + 0.5 * (v - b))), 0, 255); };
+      auto sharpen = [](int v, double b) { return std::clamp(int(std::lround(v + 0.35 * (v - b))), 0, 255); };
       cell.setPixelColor(x, y, QColor(sharpen(c.red(), blur[0]), sharpen(c.green(), blur[1]),
                                       sharpen(c.blue(), blur[2])));
     }
   if (index == 2) {
-    // the butterfly's antennae vanish in the average: draw them as whole pixels
-    const QColor brown(90, 40, 10);
-    for (QPoint pt : {QPoint(1, 6), QPoint(1, 7), QPoint(2, 8), QPoint(2, 9), QPoint(3, 10), QPoint(3, 11),
-                      QPoint(4, 5), QPoint(4, 6), QPoint(4, 7), QPoint(4, 8), QPoint(4, 9), QPoint(4, 10)})
-      cell.setPixelColor(pt, brown);
+    // the butterfly's antennae fade in the average: darken what is left of them
+    for (QPoint pt : {QPoint(1, 6), QPoint(2, 8), QPoint(3, 10), QPoint(4, 5), QPoint(4, 7), QPoint(4, 9)}) {
+      QColor c = cell.pixelColor(pt);
+      cell.setPixelColor(pt, QColor(c.red() / 2 + 40, c.green() / 2 + 15, c.blue() / 2 + 5));
+    }
   }
   return cell;
 }
@@ -734,7 +734,7 @@ void drawEmblem(QPainter& p) {
 }
 
 void drawGlint(QPainter& p, int frame) {
-  const QColor pale(255, 255, 170), gold(225, 190, 60);
+  const QColor pale(255, 255, 170), gold(215, 170, 40);
   if (frame == 1) {
     fillOutlined(p, star4(25, 4.5, 4.5, 1.1), pale, gold, 0.8);
   } else {
@@ -1093,7 +1093,7 @@ int contactSheet(const QString& outPath, const QString& dir) {
     maxW = std::max(maxW, pics.back().width());
     height += std::max(pics.back().height() * 4, 14) + 12;
   }
-  const int labelW = 150, colW = maxW + 12, bigW = maxW * 4 + 12;
+  const int labelW = 200, colW = maxW + 12, bigW = maxW * 4 + 12;
   const int width = labelW + 2 * colW + 2 * bigW + 8;
   height += 315 + 24;
   QImage sheet = blank(width, height, QColor(235, 235, 235));
