@@ -8,26 +8,75 @@ TFormSplash::TFormSplash()
 {
     Name = QStringLiteral("FormSplash");
     SetBorderStyle(bsNone);
-    SetFormStyle(fsStayOnTop);
+    // A splash screen, so that the task list shows only the game's one entry.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     SetClientSize(243, 167);
     SetColor(clWhite);
+    TFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Height = -11;
+    font.Color = clWindowText;
+    SetFont(font);
     Position = poScreenCenter;
+
+    Image1 = new TImage(this);
+    Image1->Name = QStringLiteral("Image1");
+    Image1->SetBounds(0, 0, 244, 114);
+    Image1->Picture().LoadFromResource(QStringLiteral(":/assets/splash_banner.bmp"));
+    Image1->SetAutoSize(true);
+
+    Shape1 = new TShape(this);
+    Shape1->Name = QStringLiteral("Shape1");
+    Shape1->SetBounds(0, 0, 243, 167);
+    Shape1->Pen.Width = 2;
+    Shape1->Pen.Color = clBtnShadow;
+    Shape1->Brush.Style = bsClear;
+
+    auto label = [this](const char *name, int top, const QString &caption) {
+        auto *lb = new TLabel(this);
+        lb->Name = QString::fromLatin1(name);
+        lb->SetBounds(17, top, 210, 14);
+        lb->SetAlignment(taCenter);
+        lb->SetTransparent(false);
+        lb->SetColor(clWhite);
+        lb->SetCaption(caption);
+        return lb;
+    };
+    Label1 = label("Label1", 114, QStringLiteral("by Quennick"));
+    Label2 = label("Label2", 128, QStringLiteral("Version 1.10"));
+    Label3 = label("Label3", 142, QStringLiteral("E-mail : quennick@zoravel.example"));
+
     Timer1 = new TTimer(this);
     Timer1->Name = QStringLiteral("Timer1");
     RegisterComponent(Timer1);
     Timer1->SetInterval(1000);
     Timer1->OnTimer = [this](TObject *s) { FormShow(s); };
+
+    // A close request before the game window shows ends the run; nothing has been played,
+    // so nothing is saved.
+    OnClose = [](TObject *, TCloseAction &) {
+        if (Application)
+            Application->Terminate();
+    };
     FinishCreate();
+}
+
+bool TFormSplash::SplashWaitOver(uint32_t elapsedMs)
+{
+    // nearbyint follows the rounding mode, which is to nearest with ties to even.
+    return std::nearbyint(double(elapsedMs) * 0.01) >= 4;
 }
 
 void TFormSplash::FormShow(TObject *)
 {
     const uint32_t start = GetTickCount();
-    for (;;) {
+    do {
         Application->ProcessMessages();
-        if (std::nearbyint(double(TickDiff(GetTickCount(), start)) * 0.01) >= 4)
-            break;
-    }
+        if (Application->Terminated()) {
+            Timer1->SetEnabled(false); // the splash was closed: the game window never shows
+            return;
+        }
+    } while (!SplashWaitOver(TickDiff(GetTickCount(), start)));
     if (Form1)
         Form1->Show();
     Hide();

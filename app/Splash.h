@@ -4,12 +4,14 @@
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Timer.h"
+#include <cstdint>
 
 // The splash window shown at start; its timer's first tick reveals the game window.
 class TFormSplash : public TForm {
     Q_OBJECT
 public:
     TFormSplash();
+    // Controls, back to front.
     TImage *Image1 = nullptr;
     TShape *Shape1 = nullptr;
     TLabel *Label1 = nullptr;
@@ -17,4 +19,8 @@ public:
     TLabel *Label3 = nullptr;
     TTimer *Timer1 = nullptr;
     void FormShow(TObject *Sender); // the timer's tick, despite its name
+
+    // The end of the wait after the first tick: Round(elapsed * 0.01) with halves to even
+    // reaches 4, that is at least 350 ms have passed.
+    static bool SplashWaitOver(uint32_t elapsedMs);
 };

@@ -1,7 +1,10 @@
 #include "app/About.h"
+#include "app/Splash.h"
+#include "app/Trace.h"
 #include "platform/Application.h"
 #include "window/Form1.h"
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -12,14 +15,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication qt(argc, argv);
+    TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
     app.SetTitle(QStringLiteral("Zoravel"));
+    QIcon icon;
+    for (const char *name : {"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"})
+        icon.addFile(QStringLiteral(":/assets/") + QString::fromLatin1(name));
+    QApplication::setWindowIcon(icon);
+
+    // The game window first: its creation opens the splash and reads the best time.
     TForm1 *form = nullptr;
     app.CreateForm(form);
+    // The About window copies the game window's banner, so it comes second.
     TAboutBox *about = nullptr;
     app.CreateForm(about);
     app.Run();
+
     delete about;
+    delete form->FormSplash;
     delete form;
     return 0;
 }

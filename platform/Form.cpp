@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/Control.h"
 #include "platform/CustomControl.h"
 #include <QApplication>
@@ -219,8 +220,25 @@ bool TForm::offerDialogChar(QChar ch)
     return false;
 }
 
+bool TForm::pressDialogButton(bool cancel)
+{
+    for (TComponent *c : m_components)
+        if (auto *b = dynamic_cast<TButton *>(c))
+            if ((cancel ? b->Cancel : b->Default()) && b->isVisible() && b->isEnabled()) {
+                Guarded([b] { b->Click(); });
+                return true;
+            }
+    return false;
+}
+
 void TForm::keyPressEvent(QKeyEvent *e)
 {
+    // Enter presses the default button, Esc the cancel button, wherever the focus is.
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && pressDialogButton(false))
+        return;
+    if (plain && e->key() == Qt::Key_Escape && pressDialogButton(true))
+        return;
     // Reached when the focused control takes no characters (or nothing has focus): the typed
     // character is offered to the controls in turn. Space is never an accelerator.
     const QString text = e->text();

@@ -81,6 +81,7 @@ protected:
 private:
     bool runClose();
     bool offerDialogChar(QChar ch);
+    bool pressDialogButton(bool cancel);
     void placeOnFirstShow();
     std::vector<TComponent *> m_components;
     TFormBorderStyle m_borderStyle = bsSizeable;

@@ -1,0 +1,56 @@
+#include "platform/MemoryStatus.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <sys/sysinfo.h>
+
+uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
+{
+    if (total == 0)
+        return 0;
+    if (available >= total)
+        return 0;
+    const long double used = (long double)(total - available);
+    const auto pct = uint32_t((used * 100.0L) / (long double)total + 0.5L);
+    return pct > 100 ? 100 : pct;
+}
+
+bool ParseMemInfo(const QString &text, TMemoryStatus &status)
+{
+    // Lines look like "MemTotal:       16314588 kB".
+    static const QRegularExpression line(QStringLiteral("^(\\w+):\\s+(\\d+)\\s*kB"), QRegularExpression::MultilineOption);
+    uint64_t total = 0, available = 0, freeKb = 0, buffers = 0, cached = 0;
+    bool haveTotal = false, haveAvailable = false;
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString key = m.captured(1);
+        const uint64_t kb = m.captured(2).toULongLong();
+        if (key == QLatin1String("MemTotal")) { total = kb; haveTotal = true; }
+        else if (key == QLatin1String("MemAvailable")) { available = kb; haveAvailable = true; }
+        else if (key == QLatin1String("MemFree")) freeKb = kb;
+        else if (key == QLatin1String("Buffers")) buffers = kb;
+        else if (key == QLatin1String("Cached")) cached = kb;
+    }
+    if (!haveTotal)
+        return false;
+    if (!haveAvailable) // kernels before 3.14
+        available = freeKb + buffers + cached;
+    status.dwTotalPhys = total * 1024;
+    status.dwMemoryLoad = MemoryLoadPercent(total, available);
+    return true;
+}
+
+void GlobalMemoryStatus(TMemoryStatus &status)
+{
+    status = TMemoryStatus{};
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text) && ParseMemInfo(QString::fromLatin1(f.readAll()), status))
+        return;
+    struct sysinfo si {};
+    if (sysinfo(&si) == 0) {
+        const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
+        const uint64_t total = uint64_t(si.totalram) * unit;
+        const uint64_t available = (uint64_t(si.freeram) + uint64_t(si.bufferram)) * unit;
+        status.dwTotalPhys = total;
+        status.dwMemoryLoad = MemoryLoadPercent(total, available);
+    }
+}
