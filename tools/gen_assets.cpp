@@ -840,18 +840,18 @@ void drawMug(QPainter& p) {
 void drawBlock(QPainter& p) {
   const QColor line(70, 45, 0);
   // shadow on the ground, cast to the right
-  fillOutlined(p, poly({{10, 29}, {21, 29}, {31, 25}, {26, 22.5}, {21, 24.5}}), QColor(110, 110, 110, 200),
-               Qt::transparent, 0);
+  fillOutlined(p, poly({{17, 29}, {22, 25}, {31.5, 22}, {31.5, 27}, {26.5, 31.5}, {8, 31.5}, {5, 29}}),
+               QColor(95, 95, 100, 225), Qt::transparent, 0);
   // faces of an upright box in oblique view
-  QPainterPath front = poly({{7, 9}, {19, 9}, {19, 29}, {7, 29}});
-  QPainterPath side = poly({{19, 9}, {24, 5}, {24, 25}, {19, 29}});
-  QPainterPath top = poly({{7, 9}, {12, 5}, {24, 5}, {19, 9}});
-  fillOutlined(p, front, hgrad(7, 19, QColor(255, 240, 90), QColor(245, 200, 0)), line);
+  QPainterPath front = poly({{5, 9}, {17, 9}, {17, 29}, {5, 29}});
+  QPainterPath side = poly({{17, 9}, {22, 5}, {22, 25}, {17, 29}});
+  QPainterPath top = poly({{5, 9}, {10, 5}, {22, 5}, {17, 9}});
+  fillOutlined(p, front, hgrad(5, 17, QColor(255, 240, 90), QColor(245, 200, 0)), line);
   fillOutlined(p, side, QColor(200, 150, 0), line);
   fillOutlined(p, top, QColor(255, 255, 255), line);
   // brown band round the middle
-  fillOutlined(p, poly({{7, 16}, {19, 16}, {19, 20}, {7, 20}}), QColor(140, 80, 20), line, 0.8);
-  fillOutlined(p, poly({{19, 16}, {24, 12}, {24, 16}, {19, 20}}), QColor(100, 55, 10), line, 0.8);
+  fillOutlined(p, poly({{5, 16}, {17, 16}, {17, 20}, {5, 20}}), QColor(140, 80, 20), line, 0.8);
+  fillOutlined(p, poly({{17, 16}, {22, 12}, {22, 16}, {17, 20}}), QColor(100, 55, 10), line, 0.8);
 }
 
 // ---------------------------------------------------------------- splash and icons
