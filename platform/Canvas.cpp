@@ -2,6 +2,8 @@
 #include "platform/Picture.h"
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
 #include <cstdlib>
 
 TCanvas::TCanvas(QImage *image) : m_image(image) {}
@@ -133,14 +135,86 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     PenPos = QPoint(x + fm.horizontalAdvance(text), y);
 }
 
+namespace {
+
+// Tabs stop every eight average character widths, measured from the start of the line.
+int tabbedWidth(const QFontMetrics &fm, const QString &line, int tab)
+{
+    int x = 0;
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x = (x / tab + 1) * tab;
+        x += fm.horizontalAdvance(parts[i]);
+    }
+    return x;
+}
+
+} // namespace
+
 void TCanvas::TextRect(const TRect &r, const QString &text, int flags)
 {
     const QFont f = Font.ToQFont();
+    const QFontMetrics fm(f);
+    const int tab = std::max(1, 8 * fm.averageCharWidth());
+    const bool expandTabs = flags & Qt::TextExpandTabs;
+
+    // Break into lines: at line feeds, and at word boundaries within the width when wrapping.
+    QStringList lines;
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
+        if (!(flags & Qt::TextWordWrap) || paragraph.isEmpty()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        option.setTabStopDistance(tab);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(r.Width());
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            lines << part;
+        }
+    }
+
     paint([&](QPainter &p) {
         p.setClipRect(r.ToQRect(), Qt::IntersectClip);
         p.setFont(f);
         p.setPen(ToQColor(Font.Color));
-        p.drawText(r.ToQRect(), flags, text);
+        // One line every text height, as the text measurement gives it.
+        int y = r.Top;
+        for (const QString &line : lines) {
+            if (y >= r.Bottom)
+                break;
+            const int w = expandTabs ? tabbedWidth(fm, line, tab) : fm.horizontalAdvance(line);
+            int x = r.Left;
+            if (flags & Qt::AlignRight)
+                x = r.Right - w;
+            else if (flags & Qt::AlignHCenter)
+                x = r.Left + (r.Width() - w) / 2;
+            if (!expandTabs) {
+                p.drawText(QPoint(x, y + fm.ascent()), line);
+            } else {
+                int dx = 0;
+                const QStringList parts = line.split(QLatin1Char('\t'));
+                for (int i = 0; i < parts.size(); ++i) {
+                    if (i > 0)
+                        dx = (dx / tab + 1) * tab;
+                    p.drawText(QPoint(x + dx, y + fm.ascent()), parts[i]);
+                    dx += fm.horizontalAdvance(parts[i]);
+                }
+            }
+            y += fm.height();
+        }
     });
 }
 

@@ -46,7 +46,9 @@ public:
     void Draw(int x, int y, const TPicture &picture);
     void StretchDraw(const TRect &r, const TPicture &picture);
     void TextOut(int x, int y, const QString &text);
-    // Text laid out in a box with Qt alignment and wrap flags, cut at the box; no background.
+    // Text laid out in a box, cut at the box, no background: Qt's horizontal alignment flags,
+    // Qt::TextWordWrap (breaks at word boundaries within the width) and Qt::TextExpandTabs.
+    // Lines follow each other at TextHeight.
     void TextRect(const TRect &r, const QString &text, int flags);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;

@@ -129,7 +129,6 @@ void TForm1::CreateControls()
     Label3 = legend(this, "Label3", 33, 108, clLightEdge, "All Correct both position and animal kind.");
     Quennick = image(this, "Quennick", 9, 9, 123, 39, "quennick.bmp", "Zoravel is made by Quennick, Click it for more.");
     Quennick->OnClick = [this](TObject *s) { QuennickClick(s); };
-    Quennick->OnClick = [this](TObject *s) { QuennickClick(s); };
 
     static const char *const animals[6] = {"penguin.png", "redbird.png", "butterfly.png", "snail.png", "fish.png", "rabbit.png"};
     static const int tops[6] = {46, 91, 136, 180, 225, 270};
