@@ -1,0 +1,178 @@
+// The settings file under faults: the game killed while it saves, two copies saving at once,
+// and a settings location that cannot be written.
+#include "platform/IniFile.h"
+#include "support/GameFixture.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+// Everything but the best time must survive every save byte for byte.
+const QByteArray Template = "; settings of Zoravel\r\n[Window]\r\nLeft = 10\r\n\r\n[time]\r\n  best = %1 \r\nExtra=\"keep me\"\r\n[Tail]\r\nk=v";
+
+QByteArray withBest(const QByteArray &value)
+{
+    QByteArray t = Template;
+    return t.replace("%1", value);
+}
+
+// Runs as a separate process: saves the best time `count` times through the game window,
+// alternating between two values (count 0: forever).
+int runWriter(int argc, char **argv)
+{
+    QApplication qt(argc, argv);
+    GameWindow w(false);
+    const int count = QByteArray(argv[2]).toInt();
+    const int a = QByteArray(argv[3]).toInt(), b = QByteArray(argv[4]).toInt();
+    std::puts("ready");
+    std::fflush(stdout);
+    for (int i = 0; count == 0 || i < count; ++i) {
+        w->BestTime = i % 2 ? b : a;
+        w->SaveIni();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestIniFaults : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString file() const { return dir.path() + QStringLiteral("/Zoravel.Ini"); }
+
+    QProcess *writer(int count, int a, int b)
+    {
+        auto *p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--writer"), QString::number(count), QString::number(a), QString::number(b)});
+        return p;
+    }
+
+    QByteArray contents() const
+    {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void writeTemplate(const QByteArray &best)
+    {
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(withBest(best));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void killedWhileSaving()
+    {
+        writeTemplate("500");
+        std::mt19937 rng(7);
+        int kills = 0;
+        for (int round = 0; round < 25; ++round) {
+            QProcess *p = writer(0, 111, 222);
+            QVERIFY(p->waitForReadyRead(10000)); // the writer is saving from now on
+            QTest::qWait(std::uniform_int_distribution<int>(1, 60)(rng));
+            ::kill(pid_t(p->processId()), SIGKILL);
+            QVERIFY(p->waitForFinished(5000));
+            ++kills;
+            const QByteArray now = contents();
+            const bool valid = now == withBest("500") || now == withBest("111") || now == withBest("222");
+            QVERIFY2(valid, now.constData());
+            delete p;
+        }
+        qInfo("%d writers killed while saving", kills);
+        // Killed saves may leave their unfinished temporary files beside it, never in its place.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(left.contains(QStringLiteral("Zoravel.Ini")));
+        qInfo("files in the settings directory: %s", qPrintable(left.join(' ')));
+        QVERIFY(contents() != withBest("500")); // the writers did get to save
+    }
+
+    void twoCopiesClosingAtOnce()
+    {
+        for (int round = 0; round < 8; ++round) {
+            writeTemplate("500");
+            QProcess *a = writer(1, 333, 333);
+            QProcess *b = writer(1, 444, 444);
+            QVERIFY(a->waitForFinished(15000));
+            QVERIFY(b->waitForFinished(15000));
+            QCOMPARE(a->exitCode(), 0);
+            QCOMPARE(b->exitCode(), 0);
+            const QByteArray now = contents();
+            QVERIFY2(now == withBest("333") || now == withBest("444"), now.constData());
+            delete a;
+            delete b;
+        }
+    }
+
+    void unwritableLocationKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("settings name is a directory") << "directory";
+        QTest::newRow("settings directory is a file") << "parent-file";
+        if (::geteuid() != 0) // root writes through permissions
+            QTest::newRow("read-only directory") << "read-only";
+    }
+    void unwritableLocationKeepsTheWindowOpen()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir base;
+        QString config = base.path() + QStringLiteral("/config");
+        QVERIFY(QDir().mkpath(config));
+        if (how == "directory")
+            QVERIFY(QDir().mkpath(config + QStringLiteral("/Zoravel.Ini")));
+        if (how == "parent-file") {
+            QFile f(base.path() + QStringLiteral("/plain"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            config = f.fileName();
+        }
+        if (how == "read-only") {
+            QFile f(config + QStringLiteral("/Zoravel.Ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(withBest("77"));
+            f.close();
+            QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        {
+            DialogRecorder dialogs;
+            GameWindow w;
+            w->Image10Click(w->Image10); // no game running: leaves without a question
+            QCOMPARE(dialogs.shown.size(), size_t(1));
+            QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
+            QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
+            QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
+            QVERIFY(w->isVisible()); // the close was abandoned
+        }
+        if (how == "read-only") {
+            QFile f(config + QStringLiteral("/Zoravel.Ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), withBest("77"));
+            QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 5 && QByteArray(argv[1]) == "--writer")
+        return runWriter(argc, argv);
+    QApplication app(argc, argv);
+    TestIniFaults t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_ini_faults.moc"
