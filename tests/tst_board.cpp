@@ -1,0 +1,427 @@
+// The check board and the answer strip: what is drawn where, how long it lasts, the reveal key.
+#include "game/Rules.h"
+#include "support/GameFixture.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <array>
+
+namespace {
+
+using Row = std::array<int, 4>;
+
+// The board layout, by hand: entry k of row r, mark m of a row.
+constexpr int kCellX[4] = {5, 29, 53, 77};
+constexpr int kRowY[8] = {2, 34, 66, 98, 130, 162, 194, 226};
+constexpr int kMarkX[4] = {133, 165, 197, 229};
+constexpr int kStripX[4] = {4, 24, 44, 64};
+const QPoint kBoard(180, 46);
+const QPoint kStrip(137, 11);
+
+QImage asset(const char *name)
+{
+    return QImage(QStringLiteral(":/assets/") + QLatin1String(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage animalCell(int a)
+{
+    return asset("collection.bmp").copy(16 * (a - 1), 0, 16, 16);
+}
+
+void setAnswer(TForm1 *f, Row a)
+{
+    for (int i = 0; i < 4; ++i)
+        f->Answer[i] = a[i];
+}
+
+// What is on the screen now, without painting anything again (a grab would repaint).
+QImage onScreen(TForm1 *f)
+{
+    return f->screen()->grabWindow(f->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage strip(const QImage &window)
+{
+    return window.copy(QRect(kStrip, QSize(112, 24)));
+}
+
+bool stripShows(const QImage &s, Row answer)
+{
+    for (int i = 0; i < 4; ++i)
+        if (s.copy(kStripX[i], 2, 16, 16) != animalCell(answer[i]))
+            return false;
+    return true;
+}
+
+// Blank: the white of Shape2 where the cells would be.
+bool stripBlank(const QImage &s)
+{
+    for (int i = 0; i < 4; ++i) {
+        QImage white(16, 16, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        if (s.copy(kStripX[i], 2, 16, 16) != white)
+            return false;
+    }
+    return true;
+}
+
+// Shape2's outline shows in the strip's left column unless the strip has been filled white.
+bool stripFilledWhite(const QImage &s)
+{
+    return s.pixel(0, 12) == qRgb(255, 255, 255);
+}
+
+void sendKey(TForm1 *f, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QTest::keyClick(target, key, mods);
+}
+
+// A piece of work run once, inside the reveal key's wait.
+void duringWait(int ms, std::function<void()> f)
+{
+    QTimer::singleShot(ms, qApp, std::move(f));
+}
+
+// Records the Z presses that reach a control, and whether the answer was shown then.
+struct KeySpy : QObject {
+    TForm1 *form;
+    QList<std::pair<int, bool>> keys;
+    explicit KeySpy(TForm1 *f) : form(f) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Z)
+            keys.append({static_cast<QKeyEvent *>(e)->key(), form->AnswerShown});
+        return false;
+    }
+};
+
+} // namespace
+
+class TstBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void revealWaitEndRule_data();
+    void revealWaitEndRule();
+    void boardPixelsThroughEightRows();
+    void boardKeptAcrossPauseAndRepaint();
+    void answerStripDrawnOnceUntilReset();
+    void revealKeyBeforeFirstGame();
+    void revealKeyDuringGame();
+    void revealKeyAfterGame();
+    void otherKeysDoNothing_data();
+    void otherKeysDoNothing();
+    void gameEndingInsideRevealWait();
+    void startAndSecondRevealInsideWait();
+};
+
+void TstBoard::revealWaitEndRule_data()
+{
+    QTest::addColumn<uint>("start");
+    QTest::addColumn<uint>("now");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("at once") << 1000u << 1000u << false;
+    QTest::newRow("149 ms") << 1000u << 1149u << false;
+    QTest::newRow("150 ms: 1.5 rounds to 2") << 1000u << 1150u << true;
+    QTest::newRow("151 ms") << 1000u << 1151u << true;
+    QTest::newRow("250 ms: 2.5 rounds to 2") << 1000u << 1250u << true;
+    QTest::newRow("149 ms across the wrap") << 0xFFFFFFF0u << 0x00000085u << false;
+    QTest::newRow("150 ms across the wrap") << 0xFFFFFFF0u << 0x00000086u << true;
+    QTest::newRow("clock one step back: a huge difference") << 1000u << 999u << true;
+}
+
+void TstBoard::revealWaitEndRule()
+{
+    QFETCH(uint, start);
+    QFETCH(uint, now);
+    QFETCH(bool, over);
+    QCOMPARE(RevealWaitOver(start, now), over);
+}
+
+void TstBoard::boardPixelsThroughEightRows()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    QVERIFY2(!f->Paintbox1->Picture().HasGraphic(), "no picture before the first game");
+    f->Startup();
+    setAnswer(f, {1, 2, 3, 4});
+
+    QImage expected(258, 255, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    const auto board = [f] { return f->Paintbox1->Picture().ToImage().convertToFormat(QImage::Format_RGB32); };
+    QCOMPARE(board(), expected); // made at the first drawing, white, of the control's size
+
+    // Rows and their marks, worked out by hand: ticks first, then crosses.
+    struct { Row row; int ticks, crosses; } rows[8] = {
+        {{2, 1, 5, 6}, 0, 2}, {{1, 5, 6, 2}, 1, 1}, {{1, 2, 4, 3}, 2, 2}, {{1, 2, 3, 5}, 3, 0},
+        {{2, 1, 4, 3}, 0, 4}, {{5, 6, 1, 2}, 0, 2}, {{6, 5, 4, 3}, 0, 2}, {{1, 2, 3, 4}, 4, 0},
+    };
+    QPainter p(&expected);
+    const QImage tick = asset("tick.bmp"), cross = asset("cross.bmp");
+    for (int r = 0; r < 8; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            realDoubleClick(f->AnimalImage(rows[r].row[k]));
+            p.drawImage(kCellX[k], kRowY[r], animalCell(rows[r].row[k]));
+            if (r == 0 && k == 2) // entries before the row is scored
+                QCOMPARE(board(), expected.copy());
+        }
+        int m = 0;
+        for (int t = 0; t < rows[r].ticks; ++t)
+            p.drawImage(kMarkX[m++], kRowY[r], tick);
+        for (int c = 0; c < rows[r].crosses; ++c)
+            p.drawImage(kMarkX[m++], kRowY[r], cross);
+        if (r == 0)
+            QCOMPARE(board(), expected.copy());
+    }
+    p.end();
+    QCOMPARE(board(), expected);
+    QCOMPARE(stateName(gameState(f, true)), "over"); // the eighth row won
+    QCOMPARE(dialogs.texts().size(), 2);
+    // The window shows the board as kept.
+    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), expected);
+}
+
+void TstBoard::boardKeptAcrossPauseAndRepaint()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {1, 2, 3, 4});
+    for (int a : {6, 2, 1, 5})
+        realDoubleClick(f->AnimalImage(a)); // 1 tick, 1 cross
+    realDoubleClick(f->Image3);
+    const QImage kept = f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
+    QCOMPARE(kept.copy(kCellX[0], kRowY[1], 16, 16), animalCell(3));
+    QCOMPARE(kept.copy(kMarkX[1], kRowY[0], 18, 18), asset("cross.bmp"));
+
+    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    const QImage paused = f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
+    QVERIFY2(paused.copy(kCellX[0], kRowY[0], 16, 16) != animalCell(6), "the board is hidden while paused");
+    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
+
+    // The end of a game leaves the board alone; only the next Start clears it.
+    f->Finished();
+    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
+    f->Startup();
+    QImage white(258, 255, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(f->Paintbox1->Picture().ToImage().convertToFormat(QImage::Format_RGB32), white);
+    QCOMPARE(f->WriteCursor.Left, 5);
+    QCOMPARE(f->WriteCursor.Top, 2);
+}
+
+void TstBoard::answerStripDrawnOnceUntilReset()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {5, 3, 6, 1});
+    QVERIFY(!f->AnswerShown);
+    f->Finished();
+    QVERIFY(f->AnswerShown);
+    QVERIFY(stripShows(strip(onScreen(f)), {5, 3, 6, 1}));
+
+    // Another window covered it: the repaint blanks the strip, the flag stays.
+    f->repaint();
+    QVERIFY(stripBlank(strip(onScreen(f))));
+    QVERIFY(!stripFilledWhite(strip(onScreen(f))));
+    QVERIFY(f->AnswerShown);
+    f->ShowAnswer();
+    QVERIFY2(stripBlank(strip(onScreen(f))), "drawn only once until reset");
+
+    // A new game resets the flag.
+    f->Startup();
+    QVERIFY(!f->AnswerShown);
+    QVERIFY(stripFilledWhite(strip(onScreen(f))));
+    setAnswer(f, {2, 4, 1, 3});
+    f->ShowAnswer();
+    QVERIFY(stripShows(strip(onScreen(f)), {2, 4, 1, 3}));
+
+    // The component lookup ignores case and stops at the first name it can't find.
+    f->Startup();
+    setAnswer(f, {6, 2, 0, 4});
+    f->Image2->Name = QStringLiteral("IMAGE2");
+    f->ShowAnswer();
+    QVERIFY(f->AnswerShown);
+    const QImage s = strip(onScreen(f));
+    QCOMPARE(s.copy(kStripX[0], 2, 16, 16), animalCell(6));
+    QCOMPARE(s.copy(kStripX[1], 2, 16, 16), animalCell(2));
+    QImage white(16, 16, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(s.copy(kStripX[2], 2, 16, 16), white);
+    QCOMPARE(s.copy(kStripX[3], 2, 16, 16), white);
+}
+
+void TstBoard::revealKeyBeforeFirstGame()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    QVERIFY(!stripFilledWhite(strip(onScreen(f))));
+    bool midShown = true;
+    QImage mid;
+    duringWait(50, [&] { midShown = f->AnswerShown; mid = strip(onScreen(f)); });
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!mid.isNull());
+    QVERIFY2(!midShown && stripBlank(mid), "nothing to show before the first game");
+    QVERIFY(!f->AnswerShown);
+    const QImage after = strip(onScreen(f));
+    QVERIFY(stripBlank(after));
+    QVERIFY2(stripFilledWhite(after), "the wait ends by filling the strip white");
+    QVERIFY(dialogs.shown.empty());
+}
+
+void TstBoard::revealKeyDuringGame()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {4, 1, 6, 3});
+    realDoubleClick(f->Image2);
+    KeySpy spy(f);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    focused->installEventFilter(&spy);
+
+    bool midShown = false, midRunning = false;
+    QImage mid;
+    duringWait(50, [&] {
+        midShown = f->AnswerShown;
+        midRunning = gameState(f, true) == GameState::Running;
+        mid = strip(onScreen(f));
+    });
+    QElapsedTimer t;
+    t.start();
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    const qint64 waited = t.elapsed();
+    QVERIFY(!mid.isNull());
+    QVERIFY(midShown);
+    QVERIFY2(midRunning, "the game goes on inside the wait");
+    QVERIFY(stripShows(mid, {4, 1, 6, 3}));
+    // At least 150 ticks of the millisecond counter: 149.x ms of real time at the least.
+    QVERIFY2(waited >= 149 && waited < 1000, qPrintable(QString::number(waited)));
+    QVERIFY(!f->AnswerShown);
+    QVERIFY(stripBlank(strip(onScreen(f))));
+    QCOMPARE(stateName(gameState(f, true)), "running");
+    QCOMPARE(f->EntryNo, 2);
+
+    // The key went on to the focused control, after the wait.
+    QCOMPARE(spy.keys.size(), 1);
+    QCOMPARE(spy.keys[0].second, false);
+    focused->removeEventFilter(&spy);
+}
+
+void TstBoard::revealKeyAfterGame()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {3, 5, 2, 6});
+    f->Finished();
+    QVERIFY(stripShows(strip(onScreen(f)), {3, 5, 2, 6}));
+
+    // Nothing new is drawn; when the wait ends the answer disappears.
+    bool midShown = false;
+    duringWait(50, [&] { midShown = f->AnswerShown; });
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(midShown);
+    QVERIFY(!f->AnswerShown);
+    QVERIFY(stripBlank(strip(onScreen(f))));
+
+    // Pressed again, it shows the answer for the wait.
+    QImage mid;
+    duringWait(50, [&] { mid = strip(onScreen(f)); });
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(stripShows(mid, {3, 5, 2, 6}));
+    QVERIFY(stripBlank(strip(onScreen(f))));
+    QCOMPARE(stateName(gameState(f, true)), "over");
+}
+
+void TstBoard::otherKeysDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::newRow("Ctrl+Shift+Alt+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << int(Qt::AltModifier);
+    QTest::newRow("Z") << int(Qt::Key_Z) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+Alt+X") << int(Qt::Key_X) << int(Qt::ControlModifier | Qt::AltModifier);
+}
+
+void TstBoard::otherKeysDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {1, 6, 2, 5});
+    f->Finished();
+    QElapsedTimer t;
+    t.start();
+    sendKey(f, Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QVERIFY2(t.elapsed() < 150, "no wait");
+    QVERIFY(f->AnswerShown);
+    QVERIFY(stripShows(strip(onScreen(f)), {1, 6, 2, 5}));
+    QVERIFY(dialogs.shown.empty());
+}
+
+void TstBoard::gameEndingInsideRevealWait()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {1, 2, 3, 4});
+    for (int a : {1, 2, 3})
+        realDoubleClick(f->AnimalImage(a));
+    bool shownAtWin = false;
+    dialogs.onShow = [&](const DialogRequest &) { shownAtWin = f->AnswerShown; };
+    duringWait(30, [&] { realDoubleClick(f->Image4); });
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(stateName(gameState(f, true)), "over");
+    QVERIFY(dialogs.texts().value(0).startsWith(QStringLiteral("Congraulation! You Win The Game In ")));
+    QVERIFY(shownAtWin);
+    // Finished drew nothing, and the wait's end cleared the strip: the answer is not shown.
+    QVERIFY(!f->AnswerShown);
+    QVERIFY(stripBlank(strip(onScreen(f))));
+}
+
+void TstBoard::startAndSecondRevealInsideWait()
+{
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    setAnswer(f, {2, 3, 4, 5});
+    // A Start inside the wait begins the new game; a second reveal key nests its own wait.
+    bool innerShown = false;
+    duringWait(30, [&] {
+        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        setAnswer(f, {6, 5, 4, 3});
+        duringWait(20, [&] { innerShown = stripShows(strip(onScreen(f)), {6, 5, 4, 3}); });
+        sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    });
+    QElapsedTimer t;
+    t.start();
+    sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(innerShown);
+    QVERIFY(t.elapsed() >= 175); // the inner wait began 30 ms into the outer one
+    QVERIFY(!f->AnswerShown);
+    QVERIFY(stripBlank(strip(onScreen(f))));
+    QCOMPARE(stateName(gameState(f, true)), "running");
+    QCOMPARE(f->Seconds, 0);
+}
+
+QTEST_MAIN(TstBoard)
+#include "tst_board.moc"
