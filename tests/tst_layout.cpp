@@ -160,7 +160,7 @@ private slots:
 
     void everyControlMatchesTheTable()
     {
-        GameWindow w(false);
+        GameWindow w; // shown: nothing in the showing may reorder or move a control
         const auto &components = w->Components();
         QCOMPARE(int(components.size()), int(std::size(kTable)));
         // z-order: the controls are the window's child widgets in the table's order.
@@ -515,6 +515,20 @@ private slots:
             for (int x = 0; x < 200; ++x)
                 if (!QRect(10, 10, 75, 44).contains(x, y))
                     QVERIFY2(px(img, x, y) == parent, qPrintable(QStringLiteral("ink at (%1, %2)").arg(x).arg(y)));
+
+        // Tabs stop every eight average character widths.
+        l->SetCaption(QStringLiteral("a\tb"));
+        img = grab();
+        QImage tabbed(200, 100, QImage::Format_RGB32);
+        tabbed.fill(ToQColor(parent));
+        {
+            QPainter p(&tabbed);
+            p.setFont(qf);
+            p.setPen(Qt::white);
+            p.drawText(QPoint(10, 10 + fm.ascent()), QStringLiteral("a"));
+            p.drawText(QPoint(10 + 8 * fm.averageCharWidth(), 10 + fm.ascent()), QStringLiteral("b"));
+        }
+        QCOMPARE(img, tabbed);
 
         // Right alignment: the text ends at the box's right edge.
         l->SetCaption(QStringLiteral("000"));
