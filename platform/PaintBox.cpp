@@ -1,4 +1,5 @@
 #include "platform/PaintBox.h"
+#include <QPaintEvent>
 #include <QPainter>
 
 TPaintBox::TPaintBox(TForm *owner) : TControl(owner) {}
@@ -25,13 +26,30 @@ TCanvas &TPaintBox::Canvas()
     return *m_canvas;
 }
 
-void TPaintBox::paintEvent(QPaintEvent *)
+bool TPaintBox::overlayEmpty() const
+{
+    for (int y = 0; y < m_overlay.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_overlay.constScanLine(y));
+        for (int x = 0; x < m_overlay.width(); ++x)
+            if (line[x] != 0)
+                return false;
+    }
+    return true;
+}
+
+void TPaintBox::paintEvent(QPaintEvent *e)
 {
     if (!m_ownRepaint) {
-        // Any other repaint of this area wipes what was drawn on it.
-        if (m_drawn)
-            m_overlay.fill(Qt::transparent);
-        m_drawn = false;
+        // Any other repaint wipes what was drawn where it repaints; what lies beneath shows.
+        // Outside that region the screen still holds the drawing, and so do we.
+        if (m_drawn) {
+            QPainter erase(&m_overlay);
+            erase.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect &r : e->region())
+                erase.fillRect(r, Qt::transparent);
+            erase.end();
+            m_drawn = !overlayEmpty();
+        }
         return;
     }
     QPainter p(this);
