@@ -228,8 +228,19 @@ void TstBoard::answerStripDrawnOnceUntilReset()
     QVERIFY(f->AnswerShown);
     QVERIFY(stripShows(strip(onScreen(f)), {5, 3, 6, 1}));
 
+    // Something covered the first cell only: that cell is blank, the others still show.
+    f->repaint(QRect(kStrip + QPoint(kStripX[0], 2), QSize(16, 16)));
+    const QImage partly = strip(onScreen(f));
+    QImage white(16, 16, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(partly.copy(kStripX[0], 2, 16, 16), white);
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(partly.copy(kStripX[i], 2, 16, 16), animalCell(std::array{5, 3, 6, 1}[i]));
+    QVERIFY(f->PaintBox2->HoldsDrawing());
+
     // Another window covered it: the repaint blanks the strip, the flag stays.
     f->repaint();
+    QVERIFY(!f->PaintBox2->HoldsDrawing());
     QVERIFY(stripBlank(strip(onScreen(f))));
     QVERIFY(!stripFilledWhite(strip(onScreen(f))));
     QVERIFY(f->AnswerShown);
@@ -253,8 +264,6 @@ void TstBoard::answerStripDrawnOnceUntilReset()
     const QImage s = strip(onScreen(f));
     QCOMPARE(s.copy(kStripX[0], 2, 16, 16), animalCell(6));
     QCOMPARE(s.copy(kStripX[1], 2, 16, 16), animalCell(2));
-    QImage white(16, 16, QImage::Format_RGB32);
-    white.fill(Qt::white);
     QCOMPARE(s.copy(kStripX[2], 2, 16, 16), white);
     QCOMPARE(s.copy(kStripX[3], 2, 16, 16), white);
 }
