@@ -39,9 +39,19 @@ bool ParseMemInfo(const QString &text, TMemoryStatus &status)
     return true;
 }
 
+std::function<void(TMemoryStatus &)> &MemoryStatusSeam()
+{
+    static std::function<void(TMemoryStatus &)> seam;
+    return seam;
+}
+
 void GlobalMemoryStatus(TMemoryStatus &status)
 {
     status = TMemoryStatus{};
+    if (auto &seam = MemoryStatusSeam()) {
+        seam(status);
+        return;
+    }
     QFile f(QStringLiteral("/proc/meminfo"));
     if (f.open(QIODevice::ReadOnly | QIODevice::Text) && ParseMemInfo(QString::fromLatin1(f.readAll()), status))
         return;
