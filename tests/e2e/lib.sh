@@ -1,0 +1,236 @@
+# Shared helpers of the end-to-end tests: a private Xvfb server, the game started in it with a
+# settings directory of its own, window lookups, real input through xdotool, and screenshots.
+# Every wait is bounded; on any exit the game and the server are stopped (by their own PIDs).
+#
+# Use:  source "$(dirname "$0")/lib.sh" "$1"   (the path of the zoravel binary)
+
+set -uo pipefail
+
+ZORAVEL=${1:?usage: $0 path/to/zoravel}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO=$(cd "$E2E_DIR/../.." && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zoravel-e2e.XXXXXX")
+export XDG_CONFIG_HOME="$WORK/config"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+SETTINGS="$XDG_CONFIG_HOME/Zoravel.Ini"
+
+# ImageMagick's own tools, also where another convert comes first on PATH.
+CONVERT=convert; [ -x /usr/bin/convert ] && CONVERT=/usr/bin/convert
+COMPARE=compare; [ -x /usr/bin/compare ] && COMPARE=/usr/bin/compare
+IMPORT=import; [ -x /usr/bin/import ] && IMPORT=/usr/bin/import
+
+# The window-system close request (what a window manager sends on Alt+F4 or the task list's
+# close); built beside the tests.
+WMCLOSE=${ZORAVEL_WMCLOSE:-$(dirname "$ZORAVEL")/tests/e2e_wmclose}
+
+XVFB_PID=
+GAME_PID=
+GAME_STATUS=
+FAILURES=0
+
+cleanup() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+    fi
+    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+
+now_ms() { date +%s%3N; }
+log() { echo "[$(date +%T.%3N)] $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    FAILURES=$((FAILURES + 1))
+}
+ok() { echo "ok: $*"; }
+check() { # check "what" command...
+    local what=$1
+    shift
+    if "$@"; then ok "$what"; else fail "$what"; fi
+}
+finish() {
+    if [ "$FAILURES" -eq 0 ]; then
+        echo "1 passed, 0 failed"
+        exit 0
+    fi
+    echo "0 passed, 1 failed ($FAILURES checks failed)"
+    exit 1
+}
+die() {
+    fail "$*"
+    finish
+}
+
+# Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24.
+start_x() {
+    local fifo="$WORK/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local n=
+    if ! read -r -t 10 n <"$fifo" || [ -z "$n" ]; then
+        die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    fi
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    die "display $DISPLAY does not answer"
+}
+
+# Starts the game; GAME_START_MS is the moment just before.
+start_game() {
+    GAME_START_MS=$(now_ms)
+    "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
+game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the game to end; sets GAME_STATUS.
+wait_game_exit() {
+    local deadline=$(($(now_ms) + ${1:-5} * 1000))
+    while game_running; do
+        if [ "$(now_ms)" -gt "$deadline" ]; then
+            return 1
+        fi
+        sleep 0.05
+    done
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    GAME_PID=
+    return 0
+}
+
+# Visible top-level windows of the game, one id per line.
+visible_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null; }
+
+# "X Y W H" of a window.
+geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+window_visible() { visible_windows | grep -qx "$1"; }
+window_gone() { ! window_visible "$1"; }
+no_window_of_size() { ! window_of_size "$1" >/dev/null; }
+
+window_name() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# The visible window of the given size ("447x315"), or nothing.
+window_of_size() {
+    local want=$1 w g
+    for w in $(visible_windows); do
+        g=$(geometry "$w")
+        set -- $g
+        [ "$3x$4" = "$want" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# wait_for SECONDS command...: polls every 20 ms until the command succeeds.
+wait_for() {
+    local secs=$1
+    shift
+    local deadline=$(($(now_ms) + secs * 1000))
+    until "$@"; do
+        [ "$(now_ms)" -gt "$deadline" ] && return 1
+        sleep 0.02
+    done
+    return 0
+}
+
+# A visible window other than the given ones (a message box): prints its id.
+other_window() {
+    local w skip
+    for w in $(visible_windows); do
+        skip=0
+        for s in "$@"; do [ "$w" = "$s" ] && skip=1; done
+        [ "$skip" = 0 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+shot() { # shot FILE: the whole screen
+    "$IMPORT" -window root "$1" 2>/dev/null
+}
+
+# pixel FILE X Y: the colour as rrggbb (lower case).
+pixel() {
+    "$CONVERT" "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | tr 'A-F' 'a-f' | cut -c1-6
+}
+
+# expect_pixel FILE X Y rrggbb what
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    if [ "$got" = "$4" ]; then ok "$5 ($2,$3 = $4)"; else fail "$5: pixel ($2,$3) is $got, expected $4"; fi
+}
+
+# crop FILE W H X Y OUT
+crop() { "$CONVERT" "$1" -crop "$2x$3+$4+$5" +repage "$6"; }
+
+# same_image A B: no differing pixel.
+same_image() {
+    local n
+    n=$("$COMPARE" -metric AE "$1" "$2" null: 2>&1)
+    [ "$n" = 0 ]
+}
+
+# click X Y [button]: a real click at a screen position.
+click_at() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+# A real double click: press, release, press, release within the double-click time.
+double_click_at() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 60 1; }
+key() { xdotool key --clearmodifiers "$@"; }
+
+# The game window's top-left corner, from its geometry.
+game_origin() {
+    local g
+    g=$(geometry "$GAME_WIN")
+    set -- $g
+    GX=$1
+    GY=$2
+}
+
+# Waits for the splash to give way to the game window and sets GAME_WIN, GX, GY.
+wait_for_game_window() {
+    wait_for 10 window_of_size 447x315 >/dev/null || die "the game window never showed"
+    GAME_WIN=$(window_of_size 447x315)
+    game_origin
+}
+
+# The animal images' centres in window coordinates (1..6).
+animal_x=155
+animal_y() {
+    local tops=(0 46 91 136 180 225 270)
+    echo $((tops[$1] + 16))
+}
+
+# Enters animal N by a real double click on its image.
+enter_animal() { double_click_at $((GX + animal_x)) $((GY + $(animal_y "$1"))); }
+
+# Dismisses every message box (Enter) until only the given windows remain; prints how many.
+dismiss_messages() {
+    local n=0 m
+    while m=$(wait_for 2 other_window "$@" && other_window "$@"); do
+        xdotool windowactivate "$m" 2>/dev/null
+        key Return
+        wait_for 2 bash -c "! xdotool search --onlyvisible --pid $GAME_PID 2>/dev/null | grep -qx $m" || break
+        n=$((n + 1))
+        [ "$n" -gt 5 ] && break
+    done
+    echo "$n"
+}
