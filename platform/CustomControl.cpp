@@ -66,6 +66,8 @@ void TCustomControl::DoExit()
 
 void TCustomControl::keyPressEvent(QKeyEvent *e)
 {
+    if (!e->isAutoRepeat())
+        m_keysDown.insert(e->key());
     Word key = VirtualKeyFromQt(e->key());
     const Word original = key;
     Guarded([&] { KeyDown(key, ShiftFromQt(e->modifiers())); });
@@ -78,6 +80,12 @@ void TCustomControl::keyReleaseEvent(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
+    // A release whose press went elsewhere is not ours: Enter that dismissed a message box
+    // must not go on to click the button that gets the focus back.
+    if (!m_keysDown.remove(e->key())) {
+        e->ignore();
+        return;
+    }
     Word key = VirtualKeyFromQt(e->key());
     Guarded([&] { KeyUp(key, ShiftFromQt(e->modifiers())); });
 }
@@ -89,5 +97,6 @@ void TCustomControl::focusInEvent(QFocusEvent *)
 
 void TCustomControl::focusOutEvent(QFocusEvent *)
 {
+    m_keysDown.clear();
     Guarded([&] { DoExit(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Control.h"
+#include <QSet>
 
 // A windowed, custom-drawn control: takes the keyboard focus (Tab, not the mouse), keeps the
 // mouse while the left button is held, is erased with its parent's colour before each paint.
@@ -34,4 +35,5 @@ protected:
 private:
     bool m_tabStop = true;
     int m_tabOrder = 0;
+    QSet<int> m_keysDown; // keys whose press this control saw
 };

@@ -359,6 +359,30 @@ private slots:
         QVERIFY(settingsText(*config).contains(QLatin1String("Best=55")));
     }
 
+    void enterThatDismissedAMessageDoesNotStartANewGame()
+    {
+        // A message box closes on the press of Enter; the release then reaches the focused
+        // Start button. Only a press and release that both reach it click it.
+        DialogRecorder dialogs;
+        GameWindow w;
+        w->btnStart->setFocus();
+        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        for (int i = 0; i < 4; ++i)
+            realDoubleClick(w->AnimalImage(w->Answer[i]));
+        QCOMPARE(stateName(gameState(w.form.get(), true)), "over");
+        QCOMPARE(w->RowNo, 2);
+        const QImage board = w->Paintbox1->Picture().ToImage();
+        QVERIFY(QApplication::focusWidget() == w->btnStart);
+        QTest::keyRelease(w->btnStart, Qt::Key_Return);
+        QCOMPARE(stateName(gameState(w.form.get(), true)), "over");
+        QCOMPARE(w->RowNo, 2);
+        QCOMPARE(w->Paintbox1->Picture().ToImage(), board);
+        // Enter pressed and released on the button still starts a game.
+        QTest::keyClick(w->btnStart, Qt::Key_Return);
+        QCOMPARE(stateName(gameState(w.form.get(), true)), "running");
+        QCOMPARE(w->RowNo, 1);
+    }
+
     void onlyTheLeftButtonMovesTheWindow_data()
     {
         QTest::addColumn<int>("button");
