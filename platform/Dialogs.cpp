@@ -55,6 +55,11 @@ static int runBox(const DialogRequest &req)
         box.setWindowModality(Qt::ApplicationModal);
     centreOnScreen(box);
     box.exec();
+    // Hand the keyboard back to the window the box was over; without a window manager
+    // nothing else would.
+    QWidget *back = req.owner ? static_cast<QWidget *>(req.owner) : Application ? Application->MainForm : nullptr;
+    if (back && back->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        back->activateWindow();
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         return IDYES;
     if (box.clickedButton() == box.button(QMessageBox::No))
