@@ -21,8 +21,9 @@ TApplication::~TApplication()
 void TApplication::SetTitle(const QString &title)
 {
     m_title = title;
+    // Only the name: a display name would be appended to every window title that lacks it,
+    // and the exit question's caption is "Exit", not "Exit — Zoravel".
     QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(title);
 }
 
 void TApplication::Run()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 
 std::function<int(const DialogRequest &)> &DialogSeam::Hook()
@@ -54,7 +55,11 @@ static int runBox(const DialogRequest &req)
     if (!req.owner)
         box.setWindowModality(Qt::ApplicationModal);
     centreOnScreen(box);
+    QPointer<QWidget> before = QApplication::activeWindow();
     box.exec();
+    // Give the keyboard back to the window that had it; without a window manager nothing would.
+    if (before && before->isVisible() && !QApplication::activeWindow())
+        before->activateWindow();
     // Hand the keyboard back to the window the box was over; without a window manager
     // nothing else would.
     QWidget *back = req.owner ? static_cast<QWidget *>(req.owner) : Application ? Application->MainForm : nullptr;

@@ -222,15 +222,69 @@ animal_y() {
 # Enters animal N by a real double click on its image.
 enter_animal() { double_click_at $((GX + animal_x)) $((GY + $(animal_y "$1"))); }
 
-# Dismisses every message box (Enter) until only the given windows remain; prints how many.
-dismiss_messages() {
-    local n=0 m
-    while m=$(wait_for 2 other_window "$@" && other_window "$@"); do
-        xdotool windowactivate "$m" 2>/dev/null
-        key Return
-        wait_for 2 bash -c "! xdotool search --onlyvisible --pid $GAME_PID 2>/dev/null | grep -qx $m" || break
-        n=$((n + 1))
-        [ "$n" -gt 5 ] && break
+
+# --- reading the board and the answer strip ---
+
+# The six animal cells, the two marks and the tiled background as pictures to compare with.
+prepare_pictures() {
+    local k
+    for k in 1 2 3 4 5 6; do
+        crop "$REPO/assets/collection.bmp" 16 16 $((16 * (k - 1))) 0 "$WORK/cell$k.png"
     done
-    echo "$n"
+    "$CONVERT" "$REPO/assets/tick.bmp" "$WORK/tick.png"
+    "$CONVERT" "$REPO/assets/cross.bmp" "$WORK/cross.png"
+    "$CONVERT" -size 447x315 "tile:$REPO/assets/background.bmp" "$WORK/tiled.png"
 }
+
+# animal_at FILE X Y: the animal (1..6) whose 16 x 16 cell is at screen position X, Y, or 0.
+animal_at() {
+    crop "$1" 16 16 "$2" "$3" "$WORK/probe.png"
+    local k
+    for k in 1 2 3 4 5 6; do
+        same_image "$WORK/probe.png" "$WORK/cell$k.png" && { echo "$k"; return; }
+    done
+    echo 0
+}
+
+# mark_at FILE X Y: "tick", "cross" or "none" for the 18 x 18 mark at screen position X, Y.
+mark_at() {
+    crop "$1" 18 18 "$2" "$3" "$WORK/probe.png"
+    if same_image "$WORK/probe.png" "$WORK/tick.png"; then echo tick
+    elif same_image "$WORK/probe.png" "$WORK/cross.png"; then echo cross
+    else echo none; fi
+}
+
+# strip_animals FILE: the four animals on the answer strip ("0 0 0 0" when it is empty).
+strip_animals() {
+    local i out=()
+    for i in 0 1 2 3; do out+=("$(animal_at "$1" $((GX + 141 + 20 * i)) $((GY + 13)))"); done
+    echo "${out[*]}"
+}
+
+# board_entry FILE ROW K: the animal at entry K (1..4) of board row ROW (1..8), or 0.
+board_entry() { animal_at "$1" $((GX + 185 + 24 * ($3 - 1))) $((GY + 48 + 32 * ($2 - 1))); }
+# board_mark FILE ROW M: the mark M (1..4) beside board row ROW.
+board_mark() { mark_at "$1" $((GX + 313 + 32 * ($3 - 1))) $((GY + 48 + 32 * ($2 - 1))); }
+
+# The check board's area shows the tiled background (hidden board, or none yet).
+board_shows_tiles() {
+    crop "$1" 258 255 $((GX + 180)) $((GY + 46)) "$WORK/board-shown.png"
+    crop "$WORK/tiled.png" 258 255 180 46 "$WORK/board-want.png"
+    same_image "$WORK/board-shown.png" "$WORK/board-want.png"
+}
+
+# Presses the reveal key and reads the answer off the strip while it shows; sets ANSWER.
+reveal_answer() {
+    local try s
+    for try in $(seq 10); do
+        key ctrl+alt+z
+        "$IMPORT" -window root "$WORK/reveal.png" 2>/dev/null
+        s=$(strip_animals "$WORK/reveal.png")
+        case " $s " in *" 0 "*) sleep 0.3 ;; *) ANSWER=($s); return 0 ;; esac
+    done
+    return 1
+}
+
+# Waits for a message box (any visible window but the game window); sets MSG.
+wait_message() { wait_for "${1:-5}" other_window "$GAME_WIN" >/dev/null && MSG=$(other_window "$GAME_WIN"); }
+only_game_window() { [ "$(visible_windows)" = "$GAME_WIN" ]; }
