@@ -52,19 +52,12 @@ static int runBox(const DialogRequest &req)
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
     }
     box.setWindowModality(req.owner ? Qt::WindowModal : Qt::ApplicationModal);
-    if (!req.owner)
-        box.setWindowModality(Qt::ApplicationModal);
     centreOnScreen(box);
     QPointer<QWidget> before = QApplication::activeWindow();
     box.exec();
     // Give the keyboard back to the window that had it; without a window manager nothing would.
     if (before && before->isVisible() && !QApplication::activeWindow())
         before->activateWindow();
-    // Hand the keyboard back to the window the box was over; without a window manager
-    // nothing else would.
-    QWidget *back = req.owner ? static_cast<QWidget *>(req.owner) : Application ? Application->MainForm : nullptr;
-    if (back && back->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        back->activateWindow();
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         return IDYES;
     if (box.clickedButton() == box.button(QMessageBox::No))
