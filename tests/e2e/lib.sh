@@ -190,10 +190,17 @@ same_image() {
     [ "$n" = 0 ]
 }
 
+# pointer_to X Y: moves the pointer there and waits until it is there. (xdotool's --sync
+# waits for a move, which never comes when the pointer is there already.)
+pointer_to() {
+    local at
+    at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p')
+    [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
 # click X Y [button]: a real click at a screen position.
-click_at() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+click_at() { pointer_to "$1" "$2" && xdotool click "${3:-1}"; }
 # A real double click: press, release, press, release within the double-click time.
-double_click_at() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 60 1; }
+double_click_at() { pointer_to "$1" "$2" && xdotool click --repeat 2 --delay 60 1; }
 key() { xdotool key --clearmodifiers "$@"; }
 
 # The game window's top-left corner, from its geometry.
