@@ -501,6 +501,15 @@ private slots:
         QCOMPARE(about.ShowModal(), int(mrOk));
         QCOMPARE(afterTab, static_cast<QWidget *>(about.Memo1->Editor()));
         QCOMPARE(textAfterTyping, TAboutBox::Notice().join(QLatin1Char('\n')));
+
+        // Reopened, the focus is where it was left: on the notice.
+        QWidget *focusAtReopen = nullptr;
+        QTimer::singleShot(50, &about, [&] {
+            focusAtReopen = about.focusWidget(); // the window's focus, whether or not it is active yet
+            about.SetModalResult(mrOk);
+        });
+        about.ShowModal();
+        QCOMPARE(focusAtReopen, static_cast<QWidget *>(about.Memo1->Editor()));
     }
 
     void aboutCentredFirstThenWhereLeft()
