@@ -78,7 +78,7 @@ shot "$WORK/ended.png"
 check "the game's end shows the answer on the strip" [ "$(strip_animals "$WORK/ended.png")" = "${ANSWER[*]}" ]
 check "Enter on the messages did not start a new game: the rows stay" \
     [ "$(board_entry "$WORK/ended.png" 2 4)" = "${ANSWER[3]}" ]
-WON_SECONDS=$(((T1 - T0) / 1000))
+WON_SECONDS=$(((T1 - T0) / 1000)) # wall time; the clock stood still while paused
 
 # A second game with the S key: a fresh board, and it takes entries.
 key s
@@ -101,6 +101,6 @@ wait_game_exit 5 || die "Yes did not end the game"
 check "exit status 0" [ "$GAME_STATUS" = 0 ]
 BEST=$(sed -n 's/^Best=\([0-9]*\).*/\1/p' "$SETTINGS")
 log "won in about $WON_SECONDS s; saved best time: $BEST"
-best_is_won_time() { [ -n "$BEST" ] && [ "$BEST" -ge $((WON_SECONDS - 2)) ] && [ "$BEST" -le $((WON_SECONDS + 1)) ]; }
+best_is_won_time() { [ -n "$BEST" ] && [ "$BEST" -ge $((WON_SECONDS - 4)) ] && [ "$BEST" -le $((WON_SECONDS + 1)) ]; }
 check "settings file holds the won game's time" best_is_won_time
 finish

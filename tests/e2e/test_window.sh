@@ -44,7 +44,8 @@ wait_message 5 || die "the banner did not open the About window"
 ABOUT=$MSG
 check "About titled 'About Zoravel'" [ "$(window_name "$ABOUT")" = "About Zoravel" ]
 check "About centred, 291 x 238" [ "$(geometry "$ABOUT")" = "366 265 291 238" ]
-check "About belongs to the game window (no task-list entry)" bash -c "xprop -id $ABOUT WM_TRANSIENT_FOR | grep -q 'window id'"
+about_owner_is_game() { xprop -id "$ABOUT" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$GAME_WIN")\$"; }
+check "About belongs to the game window (no task-list entry)" about_owner_is_game
 check "About is a dialog" bash -c "xprop -id $ABOUT _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG"
 shot "$WORK/about.png"
 crop "$WORK/about.png" 123 39 $((366 + 15)) $((265 + 11)) "$WORK/about-banner.png"
