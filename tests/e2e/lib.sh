@@ -44,6 +44,7 @@ cleanup() {
     if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP # so that a timed-out run still stops what it started
 
 now_ms() { date +%s%3N; }
 log() { echo "[$(date +%T.%3N)] $*"; }
