@@ -16,6 +16,10 @@ void TImage::pictureChanged()
 {
     if (m_autoSize && m_picture.HasGraphic())
         SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
+    // A bitmap that covers the whole control hides what lies beneath, which then need not
+    // be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_picture.IsBitmap() && m_picture.Width() >= Width() &&
+                                              m_picture.Height() >= Height());
     update();
 }
 

@@ -1,7 +1,18 @@
 #include "platform/Label.h"
 #include <QFontMetrics>
 
-TLabel::TLabel(TForm *owner) : TControl(owner) {}
+TLabel::TLabel(TForm *owner) : TControl(owner)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
+}
+
+void TLabel::SetTransparent(bool v)
+{
+    m_transparent = v;
+    // An opaque label fills its whole box, so what lies beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !v);
+    update();
+}
 
 void TLabel::SetAutoSize(bool v)
 {

@@ -10,7 +10,7 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TForm *owner);
     bool Transparent() const { return m_transparent; }
-    void SetTransparent(bool v) { m_transparent = v; update(); }
+    void SetTransparent(bool v);
     TTextAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TTextAlignment a) { m_alignment = a; update(); }
     bool WordWrap() const { return m_wordWrap; }
