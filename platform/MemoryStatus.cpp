@@ -1,6 +1,5 @@
 #include "platform/MemoryStatus.h"
 #include <QFile>
-#include <QRegularExpression>
 #include <sys/sysinfo.h>
 
 uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
@@ -16,19 +15,30 @@ uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
 
 bool ParseMemInfo(const QString &text, TMemoryStatus &status)
 {
-    // Lines look like "MemTotal:       16314588 kB".
-    static const QRegularExpression line(QStringLiteral("^(\\w+):\\s+(\\d+)\\s*kB"), QRegularExpression::MultilineOption);
+    // Lines look like "MemTotal:       16314588 kB". Read by hand: a regular expression
+    // would bring in a pattern engine for five numbers.
     uint64_t total = 0, available = 0, freeKb = 0, buffers = 0, cached = 0;
     bool haveTotal = false, haveAvailable = false;
-    for (auto it = line.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        const QString key = m.captured(1);
-        const uint64_t kb = m.captured(2).toULongLong();
-        if (key == QLatin1String("MemTotal")) { total = kb; haveTotal = true; }
-        else if (key == QLatin1String("MemAvailable")) { available = kb; haveAvailable = true; }
-        else if (key == QLatin1String("MemFree")) freeKb = kb;
-        else if (key == QLatin1String("Buffers")) buffers = kb;
-        else if (key == QLatin1String("Cached")) cached = kb;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon <= 0)
+            continue;
+        const QStringView key = line.left(colon);
+        QStringView rest = line.mid(colon + 1);
+        if (rest.isEmpty() || !rest.front().isSpace())
+            continue;
+        rest = rest.trimmed();
+        qsizetype digits = 0;
+        while (digits < rest.size() && rest[digits].isDigit())
+            ++digits;
+        if (digits == 0 || !rest.mid(digits).trimmed().startsWith(u"kB"))
+            continue;
+        const uint64_t kb = rest.left(digits).toULongLong();
+        if (key == u"MemTotal") { total = kb; haveTotal = true; }
+        else if (key == u"MemAvailable") { available = kb; haveAvailable = true; }
+        else if (key == u"MemFree") freeKb = kb;
+        else if (key == u"Buffers") buffers = kb;
+        else if (key == u"Cached") cached = kb;
     }
     if (!haveTotal)
         return false;
