@@ -2,9 +2,11 @@
 #include "app/Splash.h"
 #include "app/Trace.h"
 #include "platform/Application.h"
+#include "platform/Picture.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -20,7 +22,7 @@ int main(int argc, char *argv[])
     app.SetTitle(QStringLiteral("Zoravel"));
     QIcon icon;
     for (const char *name : {"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"})
-        icon.addFile(QStringLiteral(":/assets/") + QString::fromLatin1(name));
+        icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/") + QString::fromLatin1(name))));
     QApplication::setWindowIcon(icon);
 
     // The game window first: its creation opens the splash and reads the best time.

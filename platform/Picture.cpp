@@ -1,4 +1,6 @@
 #include "platform/Picture.h"
+#include <QFileInfo>
+#include <QImageReader>
 
 void TPicture::Assign(const TPicture &other)
 {
@@ -10,9 +12,18 @@ void TPicture::Assign(const TPicture &other)
     changed();
 }
 
+QImage ReadResourceImage(const QString &path)
+{
+    // The format is taken from the name and only Qt's own readers are asked: guessing it
+    // would load every image plugin on the machine to probe the data.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 bool TPicture::LoadFromResource(const QString &path)
 {
-    QImage img(path);
+    QImage img = ReadResourceImage(path);
     if (img.isNull()) {
         Clear();
         return false;

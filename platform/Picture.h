@@ -4,6 +4,9 @@
 #include <QString>
 #include <functional>
 
+// Reads a picture file (resources included) in the format its name ends with.
+QImage ReadResourceImage(const QString &path);
+
 // Holds a bitmap (drawn opaque), an icon (drawn at its own size with transparency) or nothing.
 // Assignment copies the content: no two owners share one picture.
 class TPicture {

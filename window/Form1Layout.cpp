@@ -114,8 +114,8 @@ void TForm1::CreateControls()
     KeyPreview = true;
     SetShowHint(true);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/window_icon_16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/assets/window_icon_32.png"), QSize(32, 32));
+    icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_16.png"))));
+    icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_32.png"))));
     SetIcon(icon);
 
     Shape2 = shape(this, "Shape2", 137, 10, 113, 26, clWhite, clLightEdge);
