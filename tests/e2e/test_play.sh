@@ -95,6 +95,8 @@ check "second game takes an entry" [ "$(board_entry "$WORK/second-entry.png" 1 1
 click_at $((GX + 33)) $((GY + 288))
 wait_message 5 || die "no exit question"
 check "exit question titled Exit" [ "$(window_name "$MSG")" = Exit ]
+question_owned_by_game() { xprop -id "$MSG" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$GAME_WIN")\$"; }
+check "exit question belongs to the game window" question_owned_by_game
 check "the game is still running under the question" game_running
 key Return
 wait_game_exit 5 || die "Yes did not end the game"
