@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Measures the game side by side, in one run: start-up under a private Xvfb, peak RSS and idle
+# CPU against the floor of its stack (an empty Qt Widgets window, a one-second timer) and
+# against the genre's peers from Debian's packages; then the in-process benchmarks.
+#   bench/run.sh            REPS=7 IDLE_S=10 by default; SKIP_INPROC=1 leaves out the second half
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+REPS=${REPS:-7}
+IDLE_S=${IDLE_S:-10}
+BUILD="$ROOT/build-bench"
+
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
+          libxcb1-dev fonts-liberation2 time xvfb xauth xdotool x11-utils
+          colorcode gnome-mastermind sgt-puzzles)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+  "${SUDO[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" >/dev/null
+B="$BUILD/bench"
+GUESS=/usr/games/sgt-guess
+[ -x "$GUESS" ] || GUESS=$(command -v sgt-guess || command -v guess)
+
+WORK=$(mktemp -d)
+XVFB_PID=
+cleanup() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display of our own, on the first free number from 90 up.
+N=90
+while [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$N"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+
+# The same clean environment for every program: no desktop session, no settings from before.
+mkdir -p "$WORK/home" "$WORK/runtime" && chmod 700 "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime"
+export LANG=C.UTF-8 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory ZORAVEL_TRACE=1
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+
+# One start of one program: key=value lines of the probe plus rss_kb from /usr/bin/time -v.
+# run NAME PROBE-OPTIONS... -- COMMAND...
+run() {
+  local name=$1; shift
+  local out
+  out=$(mktemp "$WORK/$name.XXXXXX")
+  rm -f "$WORK/rss"
+  if ! "$B/probe" "$@" > "$out" 2>"$out.err" </dev/null; then
+    echo "  $name: probe failed: $(cat "$out" "$out.err" | head -3)" >&2
+  fi
+  local rss
+  rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$WORK/rss" 2>/dev/null || true)
+  echo "rss_kb=${rss:-}" >> "$out"
+  echo "$out"
+}
+TIME=(/usr/bin/time -v -o "$WORK/rss")
+
+# Start-up: exec to first mapped window (every program), to the traced paints (the game and
+# the floor), to the game window; peak RSS over the start until the window is up plus 0.5 s.
+declare -A FILES
+STARTUP=(game minimal_qt colorcode gnome-mastermind sgt-guess)
+for rep in $(seq "$REPS"); do
+  echo "start-up, repetition $rep of $REPS" >&2
+  FILES[game]+=" $(run game --ready TForm1-shown --settle 500 -- "${TIME[@]}" "$BUILD/zoravel")"
+  FILES[minimal_qt]+=" $(run minimal_qt --settle 500 -- "${TIME[@]}" "$B/minimal_qt")"
+  FILES[colorcode]+=" $(run colorcode --settle 500 -- "${TIME[@]}" /usr/games/colorcode)"
+  FILES[gnome-mastermind]+=" $(run gnome-mastermind --settle 500 -- "${TIME[@]}" /usr/games/gnome-mastermind)"
+  FILES[sgt-guess]+=" $(run sgt-guess --settle 500 -- "${TIME[@]}" "$GUESS")"
+done
+
+# Idle play: a game started with S, then the CPU the process uses over IDLE_S seconds with the
+# clock running; the floor is the timer-only program over the same stretch.
+for rep in $(seq "$REPS"); do
+  echo "idle, repetition $rep of $REPS" >&2
+  FILES[game_idle]+=" $(run game_idle --ready TForm1-shown --settle 500 --key s --idle "$IDLE_S" -- "${TIME[@]}" "$BUILD/zoravel")"
+  FILES[timer_only]+=" $(run timer_only --settle 500 --idle "$IDLE_S" -- "${TIME[@]}" "$B/timer_only")"
+done
+
+# median NAME KEY: the median of KEY over the repetitions of NAME ("-" when absent).
+median() {
+  # shellcheck disable=SC2086
+  cat ${FILES[$1]} | awk -F= -v k="$2" '$1 == k && $2 != "" {print $2}' | sort -g |
+    awk '{v[NR] = $1} END {if (!NR) {print "-"; exit} if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f\n", a / b}'; }
+verdict() { awk -v r="$1" -v lim="$2" 'BEGIN {if (r == "-") print "n/a"; else print (r <= lim ? "met" : "MISSED")}'; }
+
+echo
+echo "== Start-up under Xvfb, $REPS repetitions each, medians (machine: $(nproc) cores) =="
+printf '%-18s %14s %14s %14s %14s\n' program "first map ms" "painted ms" "game shown ms" "peak RSS kB"
+for p in "${STARTUP[@]}"; do
+  painted=-; shown=-
+  case $p in
+    game) painted=$(median game TFormSplash-painted_ms); shown=$(median game TForm1-shown_ms) ;;
+    minimal_qt) painted=$(median minimal_qt QWidget-painted_ms) ;;
+  esac
+  printf '%-18s %14s %14s %14s %14s\n' "$p" "$(median "$p" map_ms)" "$painted" "$shown" "$(median "$p" rss_kb)"
+done
+echo
+echo "== Idle play, $IDLE_S s with the clock running, medians =="
+printf '%-18s %16s %20s %14s\n' program "CPU ms (sched)" "CPU ms (stat ticks)" "peak RSS kB"
+for p in game_idle timer_only; do
+  printf '%-18s %16s %20s %14s\n' "$p" "$(median "$p" idle_cpu_ms)" "$(median "$p" idle_cpu_stat_ms)" "$(median "$p" rss_kb)"
+done
+
+echo
+echo "== Targets =="
+r=$(ratio "$(median game TFormSplash-painted_ms)" "$(median minimal_qt QWidget-painted_ms)")
+printf '%-58s %6s  %s\n' "exec to splash painted / minimal Qt window painted (<= 1.15)" "$r" "$(verdict "$r" 1.15)"
+r=$(ratio "$(median game rss_kb)" "$(median minimal_qt rss_kb)")
+printf '%-58s %6s  %s\n' "peak RSS / minimal Qt (<= 1.15)" "$r" "$(verdict "$r" 1.15)"
+r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median timer_only idle_cpu_ms)")
+printf '%-58s %6s  %s\n' "idle CPU, clock running / one-second timer (<= 2)" "$r" "$(verdict "$r" 2)"
+for p in colorcode gnome-mastermind sgt-guess; do
+  r=$(ratio "$(median game map_ms)" "$(median "$p" map_ms)")
+  printf '%-58s %6s  %s\n' "exec to first map / $p (<= 1)" "$r" "$(verdict "$r" 1)"
+  r=$(ratio "$(median game rss_kb)" "$(median "$p" rss_kb)")
+  printf '%-58s %6s  %s\n' "peak RSS / $p (<= 1)" "$r" "$(verdict "$r" 1)"
+done
+shown=$(median game TForm1-shown_ms)
+off=$(awk -v s="$shown" 'BEGIN {if (s == "-") print "-"; else printf "%.1f\n", s - 1350}')
+printf '%-58s %6s  %s\n' "game window shown at exec + 1350 ms (|offset| <= 50 ms)" "$off" \
+  "$(awk -v o="$off" 'BEGIN {if (o == "-") print "n/a"; else print ((o <= 50 && o >= -50) ? "met" : "MISSED")}')"
+
+[ "${SKIP_INPROC:-0}" = 1 ] && exit 0
+echo
+echo "== In-process benchmarks (offscreen), medians of $REPS repetitions =="
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY ZORAVEL_TRACE
+for prog in "$B"/bench_*; do
+  [ -x "$prog" ] || continue
+  "$prog" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null > "$WORK/$(basename "$prog").csv" || echo "$(basename "$prog") failed" >&2
+done
+# name,iterations,real_time,cpu_time,time_unit,...: the medians, then the declared pairs.
+cat "$WORK"/bench_*.csv | awk -F, '
+  $1 ~ /_median"?$/ {
+    n = $1; gsub(/"/, "", n); sub(/_median$/, "", n)
+    real[n] = $3; cpu[n] = $4; unit[n] = $5
+    printf "%-44s %12.1f %12.1f %s\n", n, $3, $4, $5
+  }
+  END {
+    print ""
+    print "Side by side (ratio of median real times):"
+    while ((getline line < PAIRS) > 0) {
+      split(line, p, " ")
+      if ((p[1] in real) && (p[2] in real) && real[p[2]] > 0)
+        printf "  %-40s / %-40s %8.2f\n", p[1], p[2], real[p[1]] / real[p[2]]
+    }
+  }' PAIRS="$ROOT/bench/pairs.txt"
