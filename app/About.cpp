@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "platform/Description.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
 #include "window/Form1.h"
@@ -8,27 +9,9 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 
-TFont arial(int pixels, TColor color, uint8_t style = 0)
-{
-    TFont f;
-    f.Name = QStringLiteral("Arial");
-    f.Height = -pixels;
-    f.Color = color;
-    f.Style = style;
-    return f;
-}
-
-template <class T> T *place(TForm *form, const char *name, int l, int t, int w, int h)
-{
-    auto *c = new T(form);
-    c->Name = QString::fromLatin1(name);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
 TLabel *label(TForm *form, const char *name, int l, int t, int w, int h, const QString &caption)
 {
-    auto *lb = place<TLabel>(form, name, l, t, w, h);
+    auto *lb = Place<TLabel>(form, name, l, t, w, h);
     lb->SetCaption(caption);
     return lb;
 }
@@ -43,47 +26,47 @@ TAboutBox::TAboutBox()
     SetBorderStyle(bsDialog);
     SetClientSize(291, 238);
     SetColor(clBtnFace);
-    SetFont(arial(11, clBlack));
+    SetFont(Arial(11, clBlack));
     Position = poScreenCenter;
 
     const QString name = QStringLiteral("Quennick Zoravel.");
     Label5 = label(this, "Label5", 144, 11, 140, 48, name);
-    Label5->SetFont(arial(13, clGray, fsBold));
+    Label5->SetFont(Arial(13, clGray, fsBold));
     Label5->SetTransparent(true);
 
-    ProgramIcon = place<TImage>(this, "ProgramIcon", 15, 11, 123, 39);
+    ProgramIcon = Place<TImage>(this, "ProgramIcon", 15, 11, 123, 39);
     ProgramIcon->SetAutoSize(true);
 
     Label1 = label(this, "Label1", 143, 10, 140, 48, name);
-    Label1->SetFont(arial(13, clBlack, fsBold));
+    Label1->SetFont(Arial(13, clBlack, fsBold));
     Label1->SetTransparent(true);
 
-    Bevel1 = place<TBevel>(this, "Bevel1", 18, 146, 265, 3);
+    Bevel1 = Place<TBevel>(this, "Bevel1", 18, 146, 265, 3);
     Bevel1->Shape = bsTopLine;
     Bevel1->Style = bsLowered;
 
     Label3 = label(this, "Label3", 51, 158, 129, 13, QStringLiteral("Physical Memory Available to Windows:"));
-    PhysMem = place<TLabel>(this, "PhysMem", 183, 159, 95, 13);
+    PhysMem = Place<TLabel>(this, "PhysMem", 183, 159, 95, 13);
     PhysMem->SetAlignment(taRightJustify);
     PhysMem->SetCaption(QStringLiteral("0"));
     Label4 = label(this, "Label4", 51, 179, 84, 13, QStringLiteral("Memory in Use:"));
-    FreeRes = place<TLabel>(this, "FreeRes", 272, 181, 6, 14);
+    FreeRes = Place<TLabel>(this, "FreeRes", 272, 181, 6, 14);
     FreeRes->SetAlignment(taRightJustify);
     FreeRes->SetCaption(QStringLiteral("0"));
     FreeRes->SetAutoSize(true); // grows to the left: the right edge stays at 278
 
-    Image1 = place<TImage>(this, "Image1", 16, 159, 32, 32);
+    Image1 = Place<TImage>(this, "Image1", 16, 159, 32, 32);
     Image1->Picture().LoadFromResource(QStringLiteral(":/assets/about_icon.png"));
     Image1->SetAutoSize(true);
 
-    OKButton = place<TButton>(this, "OKButton", 206, 206, 75, 25);
+    OKButton = Place<TButton>(this, "OKButton", 206, 206, 75, 25);
     OKButton->SetCaption(QStringLiteral("OK"));
     OKButton->SetDefault(true);
     OKButton->Cancel = true;
     OKButton->ModalResult = mrOk;
     OKButton->SetTabOrder(0);
 
-    Memo1 = place<TMemo>(this, "Memo1", 18, 67, 264, 70);
+    Memo1 = Place<TMemo>(this, "Memo1", 18, 67, 264, 70);
     Memo1->SetBorder(false);
     Memo1->SetColor(clBtnFace);
     Memo1->SetReadOnly(true);

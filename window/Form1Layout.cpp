@@ -1,5 +1,6 @@
 #include "window/Form1.h"
 #include "app/Splash.h"
+#include "platform/Description.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -10,34 +11,9 @@ constexpr TColor clLightEdge = 15507200;  // RGB(0, 159, 236)
 constexpr TColor clDarkEdge = 7293440;    // RGB(0, 74, 111)
 constexpr TColor clDisplayEdge = 14653184; // RGB(0, 151, 223)
 
-TFont arial(int pixels, TColor color, uint8_t style = 0)
-{
-    TFont f;
-    f.Name = QStringLiteral("Arial");
-    f.Height = -pixels;
-    f.Color = color;
-    f.Style = style;
-    return f;
-}
-
-template <class T> T *place(TForm *form, const char *name, int l, int t, int w, int h)
-{
-    auto *c = new T(form);
-    c->Name = QString::fromLatin1(name);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
-TPicture resource(const char *name)
-{
-    TPicture p;
-    p.LoadFromResource(QStringLiteral(":/assets/") + QString::fromLatin1(name));
-    return p;
-}
-
 TShape *shape(TForm *form, const char *name, int l, int t, int w, int h, TColor fill, TColor outline)
 {
-    auto *s = place<TShape>(form, name, l, t, w, h);
+    auto *s = Place<TShape>(form, name, l, t, w, h);
     s->Brush.Color = fill;
     s->Pen.Color = outline;
     return s;
@@ -45,19 +21,19 @@ TShape *shape(TForm *form, const char *name, int l, int t, int w, int h, TColor 
 
 TLabel *legend(TForm *form, const char *name, int l, int t, TColor color, const char *caption)
 {
-    auto *lb = place<TLabel>(form, name, l, t, 75, 44);
+    auto *lb = Place<TLabel>(form, name, l, t, 75, 44);
     lb->SetTransparent(true);
-    lb->SetFont(arial(11, color));
+    lb->SetFont(Arial(11, color));
     lb->SetCaption(QString::fromLatin1(caption));
     return lb;
 }
 
 TLabel *display(TForm *form, const char *name, int l, int t, TColor color, const char *hint)
 {
-    auto *lb = place<TLabel>(form, name, l, t, 29, 19);
+    auto *lb = Place<TLabel>(form, name, l, t, 29, 19);
     lb->SetTransparent(false);
     lb->SetColor(clBlack);
-    lb->SetFont(arial(16, color, fsBold));
+    lb->SetFont(Arial(16, color, fsBold));
     lb->SetAlignment(taRightJustify);
     lb->SetCaption(QStringLiteral("000"));
     lb->SetHint(QString::fromLatin1(hint));
@@ -66,9 +42,9 @@ TLabel *display(TForm *form, const char *name, int l, int t, TColor color, const
 
 TImage *image(TForm *form, const char *name, int l, int t, int w, int h, const char *picture, const char *hint = nullptr)
 {
-    auto *im = place<TImage>(form, name, l, t, w, h);
+    auto *im = Place<TImage>(form, name, l, t, w, h);
     if (picture)
-        im->SetPicture(resource(picture));
+        im->SetPicture(AssetPicture(picture));
     im->SetAutoSize(true);
     if (hint)
         im->SetHint(QString::fromLatin1(hint));
@@ -109,7 +85,7 @@ void TForm1::CreateControls()
     SetBorderStyle(bsNone);
     SetClientSize(447, 315);
     SetColor(clBackground);
-    SetFont(arial(11, clBlack));
+    SetFont(Arial(11, clBlack));
     Position = poScreenCenter;
     KeyPreview = true;
     SetShowHint(true);
@@ -148,8 +124,8 @@ void TForm1::CreateControls()
     Image9 = image(this, "Image9", 405, 4, 32, 32, "move_handle.png", "You can hold this button to move the window.");
     Image9->OnMouseDown = [this](TObject *s, TMouseButton b, TShiftState sh, int x, int y) { Image9MouseDown(s, b, sh, x, y); };
 
-    Collection = place<TPicClip>(this, "Collection", 25, 147, 96, 16);
-    Collection->SetPicture(resource("collection.bmp"));
+    Collection = Place<TPicClip>(this, "Collection", 25, 147, 96, 16);
+    Collection->SetPicture(AssetPicture("collection.bmp"));
     Collection->SetAutoSize(true);
     Collection->Rows = 1;
     Collection->Cols = 6;
@@ -157,13 +133,13 @@ void TForm1::CreateControls()
     Image10 = image(this, "Image10", 17, 272, 32, 32, "exit_door.png", "Click here to exit.");
     Image10->OnClick = [this](TObject *s) { Image10Click(s); };
 
-    PaintBox2 = place<TPaintBox>(this, "PaintBox2", 137, 11, 112, 24);
+    PaintBox2 = Place<TPaintBox>(this, "PaintBox2", 137, 11, 112, 24);
     PaintBox2->SetHint(QStringLiteral("Here shows the correct answer"));
 
     Image11 = image(this, "Image11", 111, 254, 72, 72, "background.bmp");
     Image11->SetVisible(false);
 
-    Paintbox1 = place<TImage>(this, "Paintbox1", 180, 46, 258, 255);
+    Paintbox1 = Place<TImage>(this, "Paintbox1", 180, 46, 258, 255);
     Paintbox1->SetHint(QStringLiteral("This is the auto check board"));
 
     Shape3 = shape(this, "Shape3", 355, 10, 38, 26, clBlack, clDisplayEdge);
@@ -172,20 +148,20 @@ void TForm1::CreateControls()
     Image8 = image(this, "Image8", 308, 5, 32, 32, "logo_mark.png", "Quennick Logo");
     Image8->SetShowHint(false);
 
-    Logo = place<TPicClip>(this, "Logo", 52, 93, 96, 32);
-    Logo->SetPicture(resource("logo.bmp"));
+    Logo = Place<TPicClip>(this, "Logo", 52, 93, 96, 32);
+    Logo->SetPicture(AssetPicture("logo.bmp"));
     Logo->Rows = 1;
     Logo->Cols = 3;
 
     auto button = [this](const char *name, int l, int t, int w, int h, const char *caption, const char *picture,
                          const char *hint, int tabOrder) {
-        auto *b = place<TColor95Button>(this, name, l, t, w, h);
+        auto *b = Place<TColor95Button>(this, name, l, t, w, h);
         b->SetCaption(QString::fromLatin1(caption));
         b->SetAlignment(alBottomCenter);
         b->SetBevelSize(1);
         b->SetColor(clBackground);
-        b->SetFont(arial(12, clWhite));
-        b->SetPicture(resource(picture));
+        b->SetFont(Arial(12, clWhite));
+        b->SetPicture(AssetPicture(picture));
         b->SetSpacing(5);
         b->SetStyle(TButtonStyle{bsShowFocus, bsShowKey});
         b->SetHint(QString::fromLatin1(hint));
