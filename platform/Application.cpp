@@ -2,6 +2,9 @@
 #include "platform/Dialogs.h"
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 TApplication *Application = nullptr;
 
@@ -36,6 +39,26 @@ void TApplication::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs)
+{
+    using namespace std::chrono;
+    // Due when the tick count (whole milliseconds of this clock) has gone on by wakeAfterMs.
+    const auto due = floor<milliseconds>(steady_clock::now()) + milliseconds(std::max(wakeAfterMs, 0));
+    QTimer wake; // only there to end the sleep at the due moment
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        ProcessMessages();
+        if (done())
+            return;
+        // Whole milliseconds, rounded up, so that the wake-up is never early.
+        const auto left = ceil<milliseconds>(due - steady_clock::now()).count();
+        wake.start(int(std::max<decltype(left)>(1, left)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wake.stop();
+    }
 }
 
 void TApplication::Terminate()

@@ -24,6 +24,12 @@ public:
     }
     void Run();             // runs the event loop; shows no window by itself
     void ProcessMessages(); // handles every pending event, then returns
+    // Handles events as they come until done() holds: done() is asked after every batch of
+    // pending events, as in a loop of ProcessMessages, but between batches the thread sleeps
+    // in the event loop instead of spinning. It wakes itself wakeAfterMs after the call, the
+    // moment from which done() must be able to hold, and every millisecond after that until it
+    // does. Waits may nest: an event handled inside one may start another.
+    void WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs);
     void Terminate();       // ends the event loop once the current handler has finished
     // Shows the error box: caption = title, stop icon, OK, the message with a full stop.
     void ShowException(const Exception &e);
