@@ -70,13 +70,14 @@ bool TFormSplash::SplashWaitOver(uint32_t elapsedMs)
 void TFormSplash::FormShow(TObject *)
 {
     const uint32_t start = GetTickCount();
-    do {
-        Application->ProcessMessages();
-        if (Application->Terminated()) {
-            Timer1->SetEnabled(false); // the splash was closed: the game window never shows
-            return;
-        }
-    } while (!SplashWaitOver(TickDiff(GetTickCount(), start)));
+    // Events are handled throughout; the wait sleeps between them and wakes at 350 ms, the
+    // first moment its end rule can hold.
+    Application->WaitProcessingEvents(
+        [&] { return Application->Terminated() || SplashWaitOver(TickDiff(GetTickCount(), start)); }, 350);
+    if (Application->Terminated()) {
+        Timer1->SetEnabled(false); // the splash was closed: the game window never shows
+        return;
+    }
     if (Form1)
         Form1->Show();
     Hide();

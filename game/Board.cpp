@@ -66,12 +66,15 @@ void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
     if ((Shift & (ssShift | ssAlt | ssCtrl)) != (ssCtrl | ssAlt) || Key != 'Z')
         return;
     ShowAnswer();
-    // Busy wait that keeps the game going: ticks, clicks and further keys run inside it.
+    // A wait that keeps the game going: ticks, clicks and further keys run inside it. It
+    // sleeps between events and wakes at 150 ms, the first moment its end rule can hold.
     const uint32_t start = GetTickCount();
-    do {
-        if (Application)
-            Application->ProcessMessages();
-    } while (!RevealWaitOver(start, GetTickCount()));
+    const auto over = [start] { return RevealWaitOver(start, GetTickCount()); };
+    if (Application)
+        Application->WaitProcessingEvents(over, 150);
+    else
+        while (!over()) {
+        }
     ClearStrip();
     AnswerShown = false;
     // Key is left as it is: the key press goes on to the focused control.
