@@ -308,7 +308,7 @@ private slots:
         };
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < budgetMs && monkey.failure.isEmpty() && monkey.events < 3000)
+        while (clock.elapsed() < budgetMs && monkey.failure.isEmpty() && monkey.events < budgetMs / 2)
             monkey.step();
         qInfo("seed %u: %d events, %zu dialogs, %d exits", seed, monkey.events, dialogs.shown.size(), monkey.restarts);
         QVERIFY2(monkey.failure.isEmpty(), qPrintable(monkey.failure));
