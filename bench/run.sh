@@ -69,24 +69,41 @@ run() {
 TIME=(/usr/bin/time -v -o "$WORK/rss")
 
 # Start-up: exec to first mapped window (every program), to the traced paints (the game and
-# the floor), to the game window; peak RSS over the start until the window is up plus 0.5 s.
-declare -A FILES
-STARTUP=(game minimal_qt colorcode gnome-mastermind sgt-guess)
+# the Qt floors), to the game window; peak RSS over the start until the window is up plus 0.5 s.
+declare -A FILES CMD
+CMD[game]="--ready TForm1-shown --settle 500 -- ${TIME[*]} $BUILD/zoravel"
+CMD[minimal_qt]="--settle 500 -- ${TIME[*]} $B/minimal_qt"
+CMD[label_only]="--settle 500 -- ${TIME[*]} $B/label_only"
+CMD[colorcode]="--settle 500 -- ${TIME[*]} /usr/games/colorcode"
+CMD[gnome-mastermind]="--settle 500 -- ${TIME[*]} /usr/games/gnome-mastermind"
+CMD[sgt-guess]="--settle 500 -- ${TIME[*]} $GUESS"
+CMD[game_idle]="--ready TForm1-shown --settle 500 --key s --idle $IDLE_S -- ${TIME[*]} $BUILD/zoravel"
+CMD[timer_only]="--settle 500 --idle $IDLE_S -- ${TIME[*]} $B/timer_only"
+CMD[repaint_only]="--settle 500 --idle $IDLE_S -- ${TIME[*]} $B/repaint_only"
+STARTUP=(game minimal_qt label_only colorcode gnome-mastermind sgt-guess)
+IDLE=(game_idle timer_only repaint_only)
+
+# One start of each first, not counted: file caches warm for everyone alike.
+for p in "${STARTUP[@]}"; do
+  # shellcheck disable=SC2086
+  run warmup ${CMD[$p]} >/dev/null
+done
+# The programs take turns within each repetition, so that a noisy moment hits all of them.
 for rep in $(seq "$REPS"); do
   echo "start-up, repetition $rep of $REPS" >&2
-  FILES[game]+=" $(run game --ready TForm1-shown --settle 500 -- "${TIME[@]}" "$BUILD/zoravel")"
-  FILES[minimal_qt]+=" $(run minimal_qt --settle 500 -- "${TIME[@]}" "$B/minimal_qt")"
-  FILES[colorcode]+=" $(run colorcode --settle 500 -- "${TIME[@]}" /usr/games/colorcode)"
-  FILES[gnome-mastermind]+=" $(run gnome-mastermind --settle 500 -- "${TIME[@]}" /usr/games/gnome-mastermind)"
-  FILES[sgt-guess]+=" $(run sgt-guess --settle 500 -- "${TIME[@]}" "$GUESS")"
+  for p in "${STARTUP[@]}"; do
+    # shellcheck disable=SC2086
+    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
+  done
 done
-
 # Idle play: a game started with S, then the CPU the process uses over IDLE_S seconds with the
-# clock running; the floor is the timer-only program over the same stretch.
+# clock running; the floors are a one-second timer alone and one that repaints a small box.
 for rep in $(seq "$REPS"); do
   echo "idle, repetition $rep of $REPS" >&2
-  FILES[game_idle]+=" $(run game_idle --ready TForm1-shown --settle 500 --key s --idle "$IDLE_S" -- "${TIME[@]}" "$BUILD/zoravel")"
-  FILES[timer_only]+=" $(run timer_only --settle 500 --idle "$IDLE_S" -- "${TIME[@]}" "$B/timer_only")"
+  for p in "${IDLE[@]}"; do
+    # shellcheck disable=SC2086
+    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
+  done
 done
 
 # median NAME KEY: the median of KEY over the repetitions of NAME ("-" when absent).
@@ -105,14 +122,14 @@ for p in "${STARTUP[@]}"; do
   painted=-; shown=-
   case $p in
     game) painted=$(median game TFormSplash-painted_ms); shown=$(median game TForm1-shown_ms) ;;
-    minimal_qt) painted=$(median minimal_qt QWidget-painted_ms) ;;
+    minimal_qt | label_only) painted=$(median "$p" QWidget-painted_ms) ;;
   esac
   printf '%-18s %14s %14s %14s %14s\n' "$p" "$(median "$p" map_ms)" "$painted" "$shown" "$(median "$p" rss_kb)"
 done
 echo
 echo "== Idle play, $IDLE_S s with the clock running, medians =="
 printf '%-18s %16s %20s %14s\n' program "CPU ms (sched)" "CPU ms (stat ticks)" "peak RSS kB"
-for p in game_idle timer_only; do
+for p in "${IDLE[@]}"; do
   printf '%-18s %16s %20s %14s\n' "$p" "$(median "$p" idle_cpu_ms)" "$(median "$p" idle_cpu_stat_ms)" "$(median "$p" rss_kb)"
 done
 
@@ -135,6 +152,21 @@ off=$(awk -v s="$shown" 'BEGIN {if (s == "-") print "-"; else printf "%.1f\n", s
 printf '%-58s %6s  %s\n' "game window shown at exec + 1350 ms (|offset| <= 50 ms)" "$off" \
   "$(awk -v o="$off" 'BEGIN {if (o == "-") print "n/a"; else print ((o <= 50 && o >= -50) ? "met" : "MISSED")}')"
 
+
+echo
+echo "== For context: the floors of a window that shows text and of a clock that repaints =="
+r=$(ratio "$(median game TFormSplash-painted_ms)" "$(median label_only QWidget-painted_ms)")
+printf '%-58s %6s\n' "exec to splash painted / one-label Qt window painted" "$r"
+r=$(ratio "$(median label_only QWidget-painted_ms)" "$(median minimal_qt QWidget-painted_ms)")
+printf '%-58s %6s\n' "  the one-label window itself / minimal Qt" "$r"
+r=$(ratio "$(median game rss_kb)" "$(median label_only rss_kb)")
+printf '%-58s %6s\n' "peak RSS / one-label Qt window" "$r"
+r=$(ratio "$(median label_only rss_kb)" "$(median minimal_qt rss_kb)")
+printf '%-58s %6s\n' "  the one-label window itself / minimal Qt" "$r"
+r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median repaint_only idle_cpu_ms)")
+printf '%-58s %6s\n' "idle CPU / one-second repaint of a small box" "$r"
+r=$(ratio "$(median repaint_only idle_cpu_ms)" "$(median timer_only idle_cpu_ms)")
+printf '%-58s %6s\n' "  the repainting timer itself / one-second timer" "$r"
 [ "${SKIP_INPROC:-0}" = 1 ] && exit 0
 echo
 echo "== In-process benchmarks (offscreen), medians of $REPS repetitions =="
@@ -145,11 +177,13 @@ for prog in "$B"/bench_*; do
   "$prog" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null > "$WORK/$(basename "$prog").csv" || echo "$(basename "$prog") failed" >&2
 done
-# name,iterations,real_time,cpu_time,time_unit,...: the medians, then the declared pairs.
+# name,iterations,real_time,cpu_time,time_unit,...: the medians, then the declared pairs
+# (times brought to nanoseconds first).
 cat "$WORK"/bench_*.csv | awk -F, '
   $1 ~ /_median"?$/ {
     n = $1; gsub(/"/, "", n); sub(/_median$/, "", n)
-    real[n] = $3; cpu[n] = $4; unit[n] = $5
+    scale = $5 == "s" ? 1e9 : $5 == "ms" ? 1e6 : $5 == "us" ? 1e3 : 1
+    real[n] = $3 * scale; cpu[n] = $4 * scale
     printf "%-44s %12.1f %12.1f %s\n", n, $3, $4, $5
   }
   END {
