@@ -173,7 +173,7 @@ echo "== In-process benchmarks (offscreen), medians of $REPS repetitions =="
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY ZORAVEL_TRACE
 for prog in "$B"/bench_*; do
-  [ -x "$prog" ] || continue
+  [ -f "$prog" ] && [ -x "$prog" ] || continue
   "$prog" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null > "$WORK/$(basename "$prog").csv" || echo "$(basename "$prog") failed" >&2
 done
