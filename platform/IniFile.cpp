@@ -246,7 +246,15 @@ std::optional<QByteArray> readWhole(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(TIniFile::MaxFileSize + 1);
+    // In pieces, so that a small file costs a small buffer and a growing one stays bounded.
+    QByteArray bytes;
+    bytes.reserve(int(info.size()));
+    while (bytes.size() <= TIniFile::MaxFileSize) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > TIniFile::MaxFileSize)
         return std::nullopt;
     return bytes;
