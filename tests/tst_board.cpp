@@ -31,12 +31,6 @@ QImage animalCell(int a)
     return asset("collection.bmp").copy(16 * (a - 1), 0, 16, 16);
 }
 
-void setAnswer(TForm1 *f, Row a)
-{
-    for (int i = 0; i < 4; ++i)
-        f->Answer[i] = a[i];
-}
-
 // What is on the screen now, without painting anything again (a grab would repaint).
 QImage onScreen(TForm1 *f)
 {

@@ -25,11 +25,8 @@ QImage image8(TForm1 *f)
 
 void winRow(TForm1 *f)
 {
-    const std::array<int32_t, 4> a = {2, 6, 1, 4};
-    for (int i = 0; i < 4; ++i)
-        f->Answer[i] = a[i];
-    for (int n : a)
-        realDoubleClick(f->AnimalImage(n));
+    setAnswer(f, {2, 6, 1, 4});
+    enterRow(f, {2, 6, 1, 4});
 }
 
 QByteArray readAll(const QString &path)

@@ -10,17 +10,6 @@
 class TestGame : public QObject {
     Q_OBJECT
 
-    static void setAnswer(TForm1 *f, std::array<int32_t, 4> a)
-    {
-        for (int i = 0; i < 4; ++i)
-            f->Answer[i] = a[i];
-    }
-    static void enterRow(TForm1 *f, std::array<int, 4> row)
-    {
-        for (int a : row)
-            realDoubleClick(f->AnimalImage(a));
-    }
-
 private slots:
     void scoring_data()
     {

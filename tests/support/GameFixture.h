@@ -5,6 +5,7 @@
 #include "window/Form1.h"
 #include <QMouseEvent>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,20 @@ inline void realDoubleClick(QWidget *w, QPoint pos = QPoint(5, 5))
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+// Fixes the hidden answer (positions 1..4) of the game in progress.
+inline void setAnswer(TForm1 *f, const std::array<int, 4> &a)
+{
+    for (int i = 0; i < 4; ++i)
+        f->Answer[i] = a[i];
+}
+
+// Enters a row of animals by real double clicks.
+inline void enterRow(TForm1 *f, const std::array<int, 4> &row)
+{
+    for (int a : row)
+        realDoubleClick(f->AnimalImage(a));
 }
 
 // The game's four states as the settings of its four controls.
