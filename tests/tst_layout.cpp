@@ -1,5 +1,6 @@
 // The game window's description: every control against the layout table, the window's own
 // settings, first placement, tooltips, input wiring, and how labels and shapes draw.
+#include "platform/Description.h"
 #include "support/GameFixture.h"
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -88,16 +89,6 @@ const PictureRow kPictures[] = {
 QString colorName(TColor c)
 {
     return QStringLiteral("(%1, %2, %3)").arg(GetRValue(c)).arg(GetGValue(c)).arg(GetBValue(c));
-}
-
-TFont arial(int px, TColor color, uint8_t style = 0)
-{
-    TFont f;
-    f.Name = QStringLiteral("Arial");
-    f.Height = -px;
-    f.Color = color;
-    f.Style = style;
-    return f;
 }
 
 QString fontName(const TFont &f)
@@ -243,7 +234,7 @@ private slots:
         QCOMPARE(w->minimumSize(), QSize(447, 315));
         QCOMPARE(w->maximumSize(), QSize(447, 315));
         QCOMPARE(colorName(w->Color()), colorName(kBackground));
-        QCOMPARE(fontName(w->Font()), fontName(arial(11, clBlack)));
+        QCOMPARE(fontName(w->Font()), fontName(Arial(11, clBlack)));
         QCOMPARE(QFontInfo(w->Font().ToQFont()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(w->Font().ToQFont()).pixelSize(), 11);
         QVERIFY(w->KeyPreview);
@@ -265,11 +256,11 @@ private slots:
             TTextAlignment alignment;
         };
         const LabelLook labels[] = {
-            {w->Label7, arial(11, kDark), true, taLeftJustify},  {w->Label6, arial(11, kDark), true, taLeftJustify},
-            {w->Label2, arial(11, kLight), true, taLeftJustify}, {w->Label3, arial(11, kLight), true, taLeftJustify},
-            {w->Label5, arial(11, clWhite), true, taLeftJustify}, {w->Label4, arial(11, clWhite), true, taLeftJustify},
-            {w->Label1, arial(16, clLime, fsBold), false, taRightJustify},
-            {w->lblBestTime, arial(16, clRed, fsBold), false, taRightJustify},
+            {w->Label7, Arial(11, kDark), true, taLeftJustify},  {w->Label6, Arial(11, kDark), true, taLeftJustify},
+            {w->Label2, Arial(11, kLight), true, taLeftJustify}, {w->Label3, Arial(11, kLight), true, taLeftJustify},
+            {w->Label5, Arial(11, clWhite), true, taLeftJustify}, {w->Label4, Arial(11, clWhite), true, taLeftJustify},
+            {w->Label1, Arial(16, clLime, fsBold), false, taRightJustify},
+            {w->lblBestTime, Arial(16, clRed, fsBold), false, taRightJustify},
         };
         for (const LabelLook &l : labels) {
             QVERIFY2(l.label->Font() == l.font, qPrintable(l.label->Name + ": " + fontName(l.label->Font())));
@@ -296,7 +287,7 @@ private slots:
             QCOMPARE(b->BevelSize(), 1);
             QCOMPARE(b->BevelStyle(), bbRaised);
             QCOMPARE(colorName(b->Color()), colorName(kBackground));
-            QCOMPARE(fontName(b->Font()), fontName(arial(12, clWhite)));
+            QCOMPARE(fontName(b->Font()), fontName(Arial(12, clWhite)));
             QVERIFY(b->Picture().IsIcon());
             QCOMPARE(QSize(b->Picture().Width(), b->Picture().Height()), QSize(32, 32));
             QCOMPARE(b->Spacing(), 5);
@@ -463,7 +454,7 @@ private slots:
         host.SetColor(parent);
         auto *l = new TLabel(&host);
         l->SetBounds(10, 10, 75, 44);
-        l->SetFont(arial(11, clWhite));
+        l->SetFont(Arial(11, clWhite));
         l->SetColor(clBlack);
         l->SetCaption(QString::fromLatin1(kRightNotPlace));
         const QFont qf = l->Font().ToQFont();
@@ -532,7 +523,7 @@ private slots:
 
         // Right alignment: the text ends at the box's right edge.
         l->SetCaption(QStringLiteral("000"));
-        l->SetFont(arial(16, clLime, fsBold));
+        l->SetFont(Arial(16, clLime, fsBold));
         const QImage left = grab();
         l->SetAlignment(taRightJustify);
         const QImage right = grab();
