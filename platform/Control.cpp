@@ -97,12 +97,13 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         OnMouseUp(this, button, shift, x, y);
 }
 
-TMouseButton MouseButtonFromQt(Qt::MouseButton b)
+std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b)
 {
     switch (b) {
+    case Qt::LeftButton: return mbLeft;
     case Qt::RightButton: return mbRight;
     case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    default: return std::nullopt; // back, forward and the rest: no control knows them
     }
 }
 
@@ -120,7 +121,10 @@ void TControl::mousePressEvent(QMouseEvent *e)
         e->ignore();
         return;
     }
-    const TMouseButton b = MouseButtonFromQt(e->button());
+    const auto button = MouseButtonFromQt(e->button());
+    if (!button)
+        return;
+    const TMouseButton b = *button;
     if (b == mbLeft)
         m_clickPending = true;
     const QPoint pos = e->position().toPoint();
@@ -133,7 +137,10 @@ void TControl::mouseDoubleClickEvent(QMouseEvent *e)
         e->ignore();
         return;
     }
-    const TMouseButton b = MouseButtonFromQt(e->button());
+    const auto button = MouseButtonFromQt(e->button());
+    if (!button)
+        return;
+    const TMouseButton b = *button;
     const QPoint pos = e->position().toPoint();
     if (b == mbLeft) {
         m_clickPending = false;
@@ -148,7 +155,10 @@ void TControl::mouseReleaseEvent(QMouseEvent *e)
         e->ignore();
         return;
     }
-    const TMouseButton b = MouseButtonFromQt(e->button());
+    const auto button = MouseButtonFromQt(e->button());
+    if (!button)
+        return;
+    const TMouseButton b = *button;
     const QPoint pos = e->position().toPoint();
     if (b == mbLeft && m_clickPending) {
         m_clickPending = false;

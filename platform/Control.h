@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include <QWidget>
+#include <optional>
 
 class TForm;
 
@@ -89,4 +90,5 @@ private:
     TColor m_color = clBtnFace;
 };
 
-TMouseButton MouseButtonFromQt(Qt::MouseButton b);
+// Left, right or middle; nothing for any other button.
+std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b);
