@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -195,6 +196,9 @@ void TForm::paintEvent(QPaintEvent *)
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this && routeRelease(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
+        return true;
     // Key preview: the form sees a key before the control it is meant for, once, at its
     // first delivery (to the focus widget, or to the form itself when nothing has focus).
     if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
@@ -209,6 +213,34 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TForm::routeRelease(QWidget *receiver, QMouseEvent *e)
+{
+    // Qt hands a release to the widget the press went to. Only the left button holds the mouse
+    // there; a right or middle release belongs to what is under the pointer (if it is in this
+    // window at all), unless the left button is still down and holds the mouse.
+    if (m_routingRelease || (e->button() != Qt::RightButton && e->button() != Qt::MiddleButton) ||
+        (e->buttons() & Qt::LeftButton))
+        return false;
+    const QPointF global = e->globalPosition();
+    const QPoint at = mapFromGlobal(global.toPoint());
+    QWidget *target = nullptr;
+    if (rect().contains(at)) {
+        target = childAt(at);
+        if (!target)
+            target = this;
+    }
+    if (target == receiver)
+        return false;
+    if (target) {
+        QMouseEvent moved(e->type(), target->mapFromGlobal(global), QPointF(at), global, e->button(), e->buttons(),
+                          e->modifiers(), e->pointingDevice());
+        m_routingRelease = true;
+        QApplication::sendEvent(target, &moved);
+        m_routingRelease = false;
+    }
+    return true;
 }
 
 bool TForm::offerDialogChar(QChar ch)

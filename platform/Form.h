@@ -9,6 +9,7 @@
 
 class TControl;
 class QEventLoop;
+class QMouseEvent;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -80,6 +81,7 @@ protected:
 
 private:
     bool runClose();
+    bool routeRelease(QWidget *receiver, QMouseEvent *e);
     bool offerDialogChar(QChar ch);
     bool pressDialogButton(bool cancel);
     void placeOnFirstShow();
@@ -90,6 +92,7 @@ private:
     bool m_showHint = false;
     bool m_shownOnce = false;
     bool m_closing = false;
+    bool m_routingRelease = false;
     int m_nextTabOrder = 0;
     TCanvas *m_canvas = nullptr;
     QEventLoop *m_modalLoop = nullptr;
