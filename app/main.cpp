@@ -16,7 +16,13 @@ int main(int argc, char *argv[])
         std::fputs("zoravel: no display found (DISPLAY is not set); start it from a desktop session.\n", stderr);
         return 1;
     }
-    QApplication qt(argc, argv);
+    // The game reads no command line, and neither does the toolkit: it sees the program's name
+    // alone, so that none of its own options (-platform, -display, -reverse, -qwindowtitle...)
+    // changes the game.
+    static char fallbackName[] = "zoravel";
+    int qtArgc = 1;
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    QApplication qt(qtArgc, qtArgv);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
     app.SetTitle(QStringLiteral("Zoravel"));

@@ -296,3 +296,20 @@ reveal_answer() {
 # Waits for a message box (any visible window but the game window); sets MSG.
 wait_message() { wait_for "${1:-5}" other_window "$GAME_WIN" >/dev/null && MSG=$(other_window "$GAME_WIN"); }
 only_game_window() { [ "$(visible_windows)" = "$GAME_WIN" ]; }
+
+# Starts the game with the given command-line arguments; GAME_START_MS as for start_game.
+start_game_with() {
+    GAME_START_MS=$(now_ms)
+    "$ZORAVEL" "$@" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
+# Stops a game that is still running (by its PID), after a check that went wrong.
+stop_game() {
+    if game_running; then
+        kill "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+    fi
+    GAME_PID=
+}
