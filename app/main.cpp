@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
     app.SetTitle(QStringLiteral("Zoravel"));
+    // The application icon, which the game window's task-list entry carries; the 256-colour
+    // image of each size comes last, and that is the one Qt hands to the window system.
     QIcon icon;
     for (const char *name : {"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"})
         icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/") + QString::fromLatin1(name))));

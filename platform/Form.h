@@ -45,7 +45,11 @@ public:
     bool KeyPreview = false;
     bool ShowHint() const { return m_showHint; }
     void SetShowHint(bool v) { m_showHint = v; }
-    void SetIcon(const QIcon &icon) { setWindowIcon(icon); }
+    // The window's own icon, kept as a property. Under X the only place a window's icon shows is
+    // its task-list entry (_NET_WM_ICON), and that carries the application icon, which Qt gives
+    // every window that has no icon of its own: so the form's icon is not handed on.
+    const QIcon &Icon() const { return m_icon; }
+    void SetIcon(const QIcon &icon) { m_icon = icon; }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnPaint;
@@ -89,6 +93,7 @@ private:
     TFormBorderStyle m_borderStyle = bsSizeable;
     TColor m_color = clBtnFace;
     TFont m_font;
+    QIcon m_icon;
     bool m_showHint = false;
     bool m_shownOnce = false;
     bool m_closing = false;

@@ -240,7 +240,7 @@ private slots:
         QVERIFY(w->KeyPreview);
         QVERIFY(w->ShowHint());
         QCOMPARE(w->Position, poScreenCenter);
-        const QList<QSize> sizes = w->windowIcon().availableSizes();
+        const QList<QSize> sizes = w->Icon().availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
         QVERIFY(w->OnCreate && w->OnPaint && w->OnClose && w->OnKeyDown);

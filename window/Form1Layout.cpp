@@ -89,6 +89,8 @@ void TForm1::CreateControls()
     Position = poScreenCenter;
     KeyPreview = true;
     SetShowHint(true);
+    // The window's own icon has nowhere to show here: the task-list entry, the one place a
+    // window's icon appears under X, carries the application icon instead.
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_16.png"))));
     icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_32.png"))));
