@@ -1,8 +1,34 @@
 #include "platform/PaintBox.h"
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <xcb/xcb.h>
 
-TPaintBox::TPaintBox(TForm *owner) : TControl(owner) {}
+TPaintBox::TPaintBox(TForm *owner) : TControl(owner)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool TPaintBox::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (!m_drawn || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7F) != XCB_EXPOSE)
+        return false;
+    const auto *expose = static_cast<const xcb_expose_event_t *>(message);
+    QWidget *top = window();
+    if (!top->internalWinId() || WId(expose->window) != top->internalWinId())
+        return false;
+    // The drawing is gone where the window system lost the window's pixels.
+    const qreal ratio = top->devicePixelRatioF();
+    const QRect lost = QRectF(expose->x / ratio, expose->y / ratio, expose->width / ratio, expose->height / ratio)
+                           .toAlignedRect()
+                           .translated(-mapTo(top, QPoint(0, 0)));
+    if (lost.intersects(rect()))
+        update(lost.intersected(rect()));
+    return false; // Qt goes on to refill the window, now painting this part anew
+}
 
 TCanvas &TPaintBox::Canvas()
 {

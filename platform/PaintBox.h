@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Control.h"
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <memory>
 
@@ -7,7 +8,9 @@
 // the next repaint of its area from any other cause shows what lies beneath again (a repaint of
 // part of it wipes that part only). Rendering the window into a picture (QWidget::grab) paints it
 // too, so a grab shows the box blank; the screen itself is read with QScreen::grabWindow.
-class TPaintBox : public TControl {
+// When the window system reports part of the window uncovered (an X expose), Qt refills it from
+// its own copy without painting; the box takes that report as a repaint of the part it touches.
+class TPaintBox : public TControl, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     explicit TPaintBox(TForm *owner);
@@ -19,6 +22,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     bool overlayEmpty() const;
     QImage m_overlay;
     std::unique_ptr<TCanvas> m_canvas;

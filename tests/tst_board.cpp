@@ -222,7 +222,8 @@ void TstBoard::answerStripDrawnOnceUntilReset()
     QVERIFY(f->AnswerShown);
     QVERIFY(stripShows(strip(onScreen(f)), {5, 3, 6, 1}));
 
-    // Something covered the first cell only: that cell is blank, the others still show.
+    // A repaint of the first cell only: that cell is blank, the others still show. (A real
+    // window covering the strip is the end-to-end test test_cover.sh.)
     f->repaint(QRect(kStrip + QPoint(kStripX[0], 2), QSize(16, 16)));
     const QImage partly = strip(onScreen(f));
     QImage white(16, 16, QImage::Format_RGB32);
@@ -232,7 +233,7 @@ void TstBoard::answerStripDrawnOnceUntilReset()
         QCOMPARE(partly.copy(kStripX[i], 2, 16, 16), animalCell(std::array{5, 3, 6, 1}[i]));
     QVERIFY(f->PaintBox2->HoldsDrawing());
 
-    // Another window covered it: the repaint blanks the strip, the flag stays.
+    // A repaint of the whole window blanks the strip; the flag stays.
     f->repaint();
     QVERIFY(!f->PaintBox2->HoldsDrawing());
     QVERIFY(stripBlank(strip(onScreen(f))));

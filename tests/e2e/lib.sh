@@ -313,3 +313,8 @@ stop_game() {
     fi
     GAME_PID=
 }
+
+# cover X Y W H MS: another client's window over that screen area for MS milliseconds, then gone
+# (returns once it is); built beside the tests.
+COVER=${ZORAVEL_COVER:-$(dirname "$ZORAVEL")/tests/e2e_cover}
+cover() { "$COVER" "$@"; }
