@@ -196,9 +196,13 @@ void TForm::paintEvent(QPaintEvent *)
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this && routeRelease(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)))
-        return true;
+    if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_releaseTarget = nullptr;
+        else if (event->type() == QEvent::MouseButtonRelease && routeRelease(w, static_cast<QMouseEvent *>(event)))
+            return true;
+    }
     // Key preview: the form sees a key before the control it is meant for, once, at its
     // first delivery (to the focus widget, or to the form itself when nothing has focus).
     if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
@@ -231,8 +235,12 @@ bool TForm::routeRelease(QWidget *receiver, QMouseEvent *e)
         if (!target)
             target = this;
     }
-    if (target == receiver)
+    if (target == receiver) {
+        m_releaseTarget = target;
         return false;
+    }
+    if (target && target == m_releaseTarget && receiver->isAncestorOf(target))
+        return false; // passed on to its parents by the target, which did not take it
     if (target) {
         QMouseEvent moved(e->type(), target->mapFromGlobal(global), QPointF(at), global, e->button(), e->buttons(),
                           e->modifiers(), e->pointingDevice());

@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -98,6 +99,7 @@ private:
     bool m_shownOnce = false;
     bool m_closing = false;
     bool m_routingRelease = false;
+    QPointer<QWidget> m_releaseTarget; // where the current release went by Qt's own choice
     int m_nextTabOrder = 0;
     TCanvas *m_canvas = nullptr;
     QEventLoop *m_modalLoop = nullptr;

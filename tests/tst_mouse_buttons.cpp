@@ -89,6 +89,25 @@ private slots:
         QCOMPARE(f->btnStart->PressState(), prUp);
         QCOMPARE(stateName(gameState(f, false)), "idle");
     }
+
+    void aReleaseReachesAControlThatDoesNotTakeItOnce()
+    {
+        struct CountReleases : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::MouseButtonRelease;
+                return false;
+            }
+        } releases;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        f->Label4->installEventFilter(&releases); // a legend text: no mouse events of its own
+        const QPoint on = f->Label4->geometry().center();
+        QTest::mousePress(f->windowHandle(), Qt::RightButton, {}, on);
+        QTest::mouseRelease(f->windowHandle(), Qt::RightButton, {}, on);
+        QCOMPARE(releases.count, 1);
+    }
 };
 
 QTEST_MAIN(TestMouseButtons)
