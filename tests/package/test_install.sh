@@ -45,7 +45,7 @@ else
     case $(installed_status) in ii*) WAS_INSTALLED=1 ;; esac
     echo "installing $DEB"
     APT_LOG=$(mktemp "${TMPDIR:-/tmp}/zoravel-apt.XXXXXX")
-    DEBIAN_FRONTEND=noninteractive timeout 300 "${AS_ROOT[@]}" apt-get install -y -q --reinstall \
+    timeout 300 "${AS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall \
         --no-install-recommends -o DPkg::Lock::Timeout=120 "$DEB" >"$APT_LOG" 2>&1 ||
         { cat "$APT_LOG"; rm -f "$APT_LOG"; echo "FAIL: apt-get could not install $DEB" >&2; exit 1; }
     rm -f "$APT_LOG"
@@ -58,7 +58,7 @@ remove_package() {
         echo "zoravel was installed before the test: this build stays installed in its place"
         return 0
     fi
-    DEBIAN_FRONTEND=noninteractive timeout 300 "${AS_ROOT[@]}" apt-get remove --purge -y -q \
+    timeout 300 "${AS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q \
         -o DPkg::Lock::Timeout=120 zoravel >/dev/null 2>&1 ||
         { echo "FAIL: apt-get could not remove zoravel" >&2; exit 1; }
     echo "removed zoravel again"
@@ -113,24 +113,29 @@ sleep 0.2
 reveal_answer || die "the reveal key never showed the answer"
 log "answer: ${ANSWER[*]}"
 
+play_row() { # play_row A B C D: the four animals by real double clicks
+    local a
+    for a; do
+        enter_animal "$a"
+        sleep 0.15
+    done
+}
+
 # Row 1, the answer backwards: every animal right, none in its place.
 ROW1=("${ANSWER[3]}" "${ANSWER[2]}" "${ANSWER[1]}" "${ANSWER[0]}")
-for a in "${ROW1[@]}"; do
-    enter_animal "$a"
-    sleep 0.15
-done
+play_row "${ROW1[@]}"
 sleep 0.2
 shot "$WORK/row1.png"
-for k in 1 2 3 4; do
-    check "row 1 entry $k shows animal ${ROW1[k - 1]}" [ "$(board_entry "$WORK/row1.png" 1 "$k")" = "${ROW1[k - 1]}" ]
-    check "row 1 mark $k is a question mark" [ "$(board_mark "$WORK/row1.png" 1 "$k")" = cross ]
-done
+row1_scored() {
+    local k
+    for k in 1 2 3 4; do
+        [ "$(board_entry "$1" 1 "$k")" = "${ROW1[k - 1]}" ] && [ "$(board_mark "$1" 1 "$k")" = cross ] || return 1
+    done
+}
+check "row 1 shows ${ROW1[*]} and four question marks" row1_scored "$WORK/row1.png"
 
 # Row 2, the answer: won, a record against no settings file; both messages dismissed.
-for a in "${ANSWER[@]}"; do
-    enter_animal "$a"
-    sleep 0.15
-done
+play_row "${ANSWER[@]}"
 wait_message 5 || die "no win message"
 key Return
 wait_for 3 window_gone "$MSG" || die "the win message stayed"
