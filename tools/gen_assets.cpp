@@ -1070,6 +1070,41 @@ QImage appIcon16() {
   return img;
 }
 
+// The application icon at a larger size for the desktop's icon theme, drawn from the 32-pixel
+// design: its geometry grows with the size, its lines more slowly (by the size's 0.65th power),
+// so that they stay fine instead of turning into thick scaled-up pixels.
+QImage appIconAt(int size) {
+  const double k = size / 32.0, s = std::pow(k, 0.65), u = k / s;
+  QImage img = blank(size, size);
+  Painter p(&img);
+  p.scale(s, s);
+  QRadialGradient rg(QPointF(13 * u, 12 * u), 16 * u);
+  rg.setColorAt(0, QColor(240, 240, 240));
+  rg.setColorAt(1, QColor(110, 110, 115));
+  QPainterPath ring =
+      ellipse(15 * u, 15 * u, 12 * u, 12 * u).subtracted(ellipse(15 * u, 15 * u, 8.8 * u, 8.8 * u));
+  fillOutlined(p, ring, rg, QColor(60, 60, 65), 0.8);
+  {
+    // the lettering is rendered at the icon's own resolution
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPoint(int(std::lround(8 * k)), int(std::lround(7 * k))),
+                questionMark(int(std::lround(15 * k)), QColor(255, 0, 200), QColor(90, 0, 80), 1.4 * s));
+    p.restore();
+  }
+  p.setPen(pen(QColor(60, 60, 65), 0.8));
+  p.drawLine(QPointF(5.5 * u, 21.5 * u), QPointF(4.5 * u, 25 * u));
+  p.drawLine(QPointF(24.5 * u, 7.5 * u), QPointF(27 * u, 5.5 * u));
+  ball(p, 4.5 * u, 27 * u, 3.6 * u, QColor(0, 70, 255), QColor(0, 0, 100));
+  ball(p, 27.5 * u, 4.5 * u, 3.6 * u, QColor(235, 0, 0), QColor(100, 0, 0));
+  const QColor spark(255, 255, 150), sparkRim(200, 150, 0);
+  fillOutlined(p, star4(4 * u, 4.5 * u, 3.8 * u, 0.9 * u), spark, sparkRim, 0.7);
+  fillOutlined(p, star4(29 * u, 14.5 * u, 2.8 * u, 0.8 * u), spark, sparkRim, 0.7);
+  fillOutlined(p, star4(13 * u, 29 * u, 2.6 * u, 0.7 * u), spark, sparkRim, 0.7);
+  purpleRabbit(p, QRectF(18 * u, 18 * u, 14 * u, 14 * u));
+  return img;
+}
+
 // ---------------------------------------------------------------- contact sheet
 
 QImage scaledUp(const QImage& img, int k) {
@@ -1192,6 +1227,9 @@ int generate(const QString& outDir) {
   saveIcon(app16, "app_icon_16_256c.png", 256);
   saveIcon(app32, "app_icon_32_16c.png", 16);
   saveIcon(app32, "app_icon_32_256c.png", 256);
+  // the larger sizes of the icon theme, in full colour; not embedded in the game
+  QDir(outDir).mkpath("hicolor");
+  for (int size : {48, 64, 128, 256}) save(appIconAt(size), QString("hicolor/zoravel-%1.png").arg(size));
   return g_ok ? 0 : 1;
 }
 
