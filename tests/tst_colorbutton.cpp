@@ -37,7 +37,7 @@ struct Fixture {
         }
         form.FinishCreate();
         form.Show();
-        QTest::qWaitForWindowExposed(&form);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 };
 

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -155,6 +157,19 @@ QPoint captionCell(TAlignment a, int W, int H, int M, int TW, int TH)
     const int X = col == 0 ? M : col == 1 ? (W - 2 * M - TW) / 2 + M : W - M - TW;
     const int Y = row == 0 ? M : row == 1 ? (H - 2 * M - TH) / 2 + M : H - M - TH;
     return QPoint(X, Y);
+}
+
+// The leftmost column and the top row of the pixels inside `area` that are not `background`.
+QPoint inkCorner(const QImage &img, QRect area, QColor background)
+{
+    int left = INT_MAX, top = INT_MAX;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    return QPoint(left, top);
 }
 
 } // namespace
@@ -520,6 +535,61 @@ private slots:
         const QImage ink = captionInk(img.size(), font, QStringLiteral("Wig"), cell.x(), cell.y(), 2);
         QString why;
         QVERIFY2(inkMatches(img, ink, clWhite, QRect(3, 3, 94, 74), &why), qPrintable(why));
+    }
+
+    // The caption's cell worked out by hand (M 6) for the 12 px Arial text widths, and found in
+    // the grab from the caption's leftmost and top ink, less where that ink lies when the same
+    // text is drawn alone with its cell at (0, 0).
+    void captionPositionByHand_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("tw"); // the width the positions were worked out for; TH is 14
+        QTest::addColumn<QPoint>("cell");
+        // X = (116 - 12 - 53) div 2 + 6, Y = 65 - 6 - 14.
+        QTest::newRow("btnStart") << 116 << 65 << int(alBottomCenter) << QStringLiteral("&Start New") << 53 << QPoint(31, 45);
+        // X = (66 - 12 - 36) div 2 + 6, Y = 56 - 6 - 14.
+        QTest::newRow("BtnPause") << 66 << 56 << int(alBottomCenter) << QStringLiteral("&Pause") << 36 << QPoint(15, 36);
+        // Wider than W - 2M: X = (60 - 12 - 53) div 2 + 6 = -2 + 6, Y = (40 - 12 - 14) div 2 + 6.
+        QTest::newRow("wider than the inside") << 60 << 40 << int(alMiddleCenter) << QStringLiteral("&Start New") << 53 << QPoint(4, 13);
+        // X = (101 - 12 - 36) div 2 + 6, Y = M.
+        QTest::newRow("top centre, odd room") << 101 << 30 << int(alTopCenter) << QStringLiteral("&Pause") << 36 << QPoint(32, 6);
+        // X = 116 - 6 - 53, Y = (65 - 12 - 14) div 2 + 6.
+        QTest::newRow("middle right") << 116 << 65 << int(alMiddleRight) << QStringLiteral("&Start New") << 53 << QPoint(57, 25);
+        QTest::newRow("middle left") << 116 << 65 << int(alMiddleLeft) << QStringLiteral("&Start New") << 53 << QPoint(6, 25);
+    }
+    void captionPositionByHand()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, alignment);
+        QFETCH(QString, caption);
+        QFETCH(int, tw);
+        QFETCH(QPoint, cell);
+        const TFont font = arial12White();
+        const QString text = QString(caption).remove(0, 1);
+        const QFontMetrics fm(font.ToQFont());
+        QVERIFY2(fm.horizontalAdvance(text) == tw && fm.height() == 14, "the font is not the one the cells were worked out for");
+
+        // The text alone, its cell at (0, 0).
+        QImage alone(200, 40, QImage::Format_RGB32);
+        alone.fill(Qt::black);
+        {
+            QPainter p(&alone);
+            p.setFont(font.ToQFont());
+            p.setPen(Qt::white);
+            p.drawText(QPoint(0, fm.ascent()), text);
+        }
+        const QPoint bearing = inkCorner(alone, alone.rect(), Qt::black);
+
+        Host host(w, h, caption, false);
+        host.b->SetAlignment(TAlignment(alignment));
+        host.b->SetStyle(TButtonStyle{}); // no underline: only the letters are ink
+        const QImage img = host.grab();
+        const QPoint ink = inkCorner(img, QRect(2, 2, w - 4, h - 4), ToQColor(kFace));
+        QCOMPARE(ink - bearing, cell);
     }
 
     void captionEdgeCases_data()

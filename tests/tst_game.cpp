@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(stateName(gameState(f, true)), "over");
     }
 
+    void finishedRaisesThePauseBevel()
+    {
+        // Ended from the paused state (GetToState with 3): the Pause button is disabled and its
+        // bevel raised again, and it is drawn so.
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QCOMPARE(f->BtnPause->BevelStyle(), bbLowered);
+        f->GetToState(3);
+        QVERIFY(!f->BtnPause->Enabled());
+        QCOMPARE(f->BtnPause->BevelStyle(), bbRaised);
+        // The inner ring of the 66 x 56 button: Light top-left, Dark bottom-right when raised.
+        const QImage img = f->BtnPause->grab().toImage();
+        QCOMPARE(img.pixelColor(1, 1), QColor(50, 178, 242));
+        QCOMPARE(img.pixelColor(64, 54), QColor(0, 64, 128));
+    }
+
     void answersAreUniform()
     {
         // Chi-square over all 360 ordered answers, fixed seed so the verdict is reproducible.

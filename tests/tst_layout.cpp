@@ -91,9 +91,26 @@ QString colorName(TColor c)
     return QStringLiteral("(%1, %2, %3)").arg(GetRValue(c)).arg(GetGValue(c)).arg(GetBValue(c));
 }
 
-QString fontName(const TFont &f)
+// A font as the layout table gives it: face, character height in pixels, weight and colour.
+struct FontWant {
+    const char *family;
+    int pixels;
+    QFont::Weight weight;
+    TColor color;
+};
+
+// Empty when `f` is the wanted font, else what it is instead.
+QString fontMismatch(const TFont &f, const FontWant &want)
 {
-    return QStringLiteral("%1 %2 %3 style %4").arg(f.Name).arg(f.Height).arg(colorName(f.Color)).arg(f.Style);
+    const QFont q = f.ToQFont();
+    const bool same = f.Name == QLatin1String(want.family) && q.family() == QLatin1String(want.family)
+                      && f.Height == -want.pixels && q.pixelSize() == want.pixels && q.weight() == want.weight
+                      && !q.italic() && !q.underline() && f.Color == want.color;
+    if (same)
+        return {};
+    return QStringLiteral("%1, height %2 (%3 px), weight %4%5%6, colour %7")
+        .arg(f.Name).arg(f.Height).arg(q.pixelSize()).arg(int(q.weight()))
+        .arg(q.italic() ? ", italic" : "", q.underline() ? ", underlined" : "", colorName(f.Color));
 }
 
 // The pixels a label's caption covers, drawn alone in white on black at the label's size.
@@ -234,7 +251,8 @@ private slots:
         QCOMPARE(w->minimumSize(), QSize(447, 315));
         QCOMPARE(w->maximumSize(), QSize(447, 315));
         QCOMPARE(colorName(w->Color()), colorName(kBackground));
-        QCOMPARE(fontName(w->Font()), fontName(Arial(11, clBlack)));
+        const QString windowFont = fontMismatch(w->Font(), {"Arial", 11, QFont::Normal, clBlack});
+        QVERIFY2(windowFont.isEmpty(), qPrintable(windowFont));
         QCOMPARE(QFontInfo(w->Font().ToQFont()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(w->Font().ToQFont()).pixelSize(), 11);
         QVERIFY(w->KeyPreview);
@@ -251,19 +269,23 @@ private slots:
         GameWindow w(false);
         struct LabelLook {
             TLabel *label;
-            TFont font;
+            FontWant font;
             bool transparent;
             TTextAlignment alignment;
         };
         const LabelLook labels[] = {
-            {w->Label7, Arial(11, kDark), true, taLeftJustify},  {w->Label6, Arial(11, kDark), true, taLeftJustify},
-            {w->Label2, Arial(11, kLight), true, taLeftJustify}, {w->Label3, Arial(11, kLight), true, taLeftJustify},
-            {w->Label5, Arial(11, clWhite), true, taLeftJustify}, {w->Label4, Arial(11, clWhite), true, taLeftJustify},
-            {w->Label1, Arial(16, clLime, fsBold), false, taRightJustify},
-            {w->lblBestTime, Arial(16, clRed, fsBold), false, taRightJustify},
+            {w->Label7, {"Arial", 11, QFont::Normal, kDark}, true, taLeftJustify},
+            {w->Label6, {"Arial", 11, QFont::Normal, kDark}, true, taLeftJustify},
+            {w->Label2, {"Arial", 11, QFont::Normal, kLight}, true, taLeftJustify},
+            {w->Label3, {"Arial", 11, QFont::Normal, kLight}, true, taLeftJustify},
+            {w->Label5, {"Arial", 11, QFont::Normal, clWhite}, true, taLeftJustify},
+            {w->Label4, {"Arial", 11, QFont::Normal, clWhite}, true, taLeftJustify},
+            {w->Label1, {"Arial", 16, QFont::Bold, clLime}, false, taRightJustify},
+            {w->lblBestTime, {"Arial", 16, QFont::Bold, clRed}, false, taRightJustify},
         };
         for (const LabelLook &l : labels) {
-            QVERIFY2(l.label->Font() == l.font, qPrintable(l.label->Name + ": " + fontName(l.label->Font())));
+            const QString font = fontMismatch(l.label->Font(), l.font);
+            QVERIFY2(font.isEmpty(), qPrintable(l.label->Name + ": " + font));
             QVERIFY2(l.label->Transparent() == l.transparent, qPrintable(l.label->Name));
             QVERIFY2(l.label->Alignment() == l.alignment, qPrintable(l.label->Name));
             QVERIFY2(l.label->WordWrap() && !l.label->AutoSize(), qPrintable(l.label->Name));
@@ -287,7 +309,8 @@ private slots:
             QCOMPARE(b->BevelSize(), 1);
             QCOMPARE(b->BevelStyle(), bbRaised);
             QCOMPARE(colorName(b->Color()), colorName(kBackground));
-            QCOMPARE(fontName(b->Font()), fontName(Arial(12, clWhite)));
+            const QString font = fontMismatch(b->Font(), {"Arial", 12, QFont::Normal, clWhite});
+            QVERIFY2(font.isEmpty(), qPrintable(b->Name + ": " + font));
             QVERIFY(b->Picture().IsIcon());
             QCOMPARE(QSize(b->Picture().Width(), b->Picture().Height()), QSize(32, 32));
             QCOMPARE(b->Spacing(), 5);

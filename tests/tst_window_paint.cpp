@@ -437,6 +437,46 @@ private slots:
         QTest::mouseMove(win, QPoint(5, 5));
         QCOMPARE(w->pos(), QPoint(40, 110));
     }
+
+    void dragEndsWhenTheReleaseWentElsewhere()
+    {
+        // The release reached another window, so the next move comes with no button held: it
+        // ends the drag, and neither it nor any later move takes the window along.
+        GameWindow w;
+        QWindow *win = w->windowHandle();
+        w->move(100, 100);
+        QTRY_COMPARE(win->position(), QPoint(100, 100));
+        const QPoint press(420, 20);
+        const QPoint pressGlobal = win->mapToGlobal(press);
+        auto to = [&](QPoint global) { return global - win->position(); };
+        QObject steps; // its timers go with it
+        int step = 0;
+        bool pressReturned = false;
+        QTimer::singleShot(20, &steps, [&] {
+            QTest::mouseMove(win, to(pressGlobal + QPoint(20, 40)));
+            step = 1;
+        });
+        QTimer::singleShot(40, &steps, [&] {
+            QTestPrivate::qtestMouseButtons = Qt::NoButton; // the button state the next move reports
+            QTest::mouseMove(win, to(pressGlobal + QPoint(-60, 10)));
+            step = 2;
+        });
+        QTimer::singleShot(1000, &steps, [&] { // a drag that went on: end it, so the test fails rather than hangs
+            if (pressReturned)
+                return;
+            QTest::mouseMove(win, to(pressGlobal + QPoint(-80, 30)));
+            QTestPrivate::qtestMouseButtons = Qt::LeftButton;
+            QTest::mouseRelease(win, Qt::LeftButton, {}, to(pressGlobal + QPoint(-80, 30)));
+            step = 3;
+        });
+        QTest::mousePress(win, Qt::LeftButton, {}, press); // returns when the move has ended
+        pressReturned = true;
+        QCOMPARE(step, 2);
+        QCOMPARE(w->pos(), QPoint(120, 140));
+        QTest::mouseMove(win, QPoint(5, 5));
+        QTest::mouseMove(win, QPoint(200, 150));
+        QCOMPARE(w->pos(), QPoint(120, 140));
+    }
 };
 
 QTEST_MAIN(TestWindowPaint)
