@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(f->RowEntries[0], 5);
     }
 
+    void doubleClickBeforeTheFirstGameChangesNothing()
+    {
+        // The images are disabled until the first Start; should one be enabled all the same,
+        // there is no row to enter into yet.
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        for (int n = 1; n <= 6; ++n)
+            f->AnimalImage(n)->SetEnabled(true);
+        for (int a : {3, 1, 6, 2, 5})
+            realDoubleClick(f->AnimalImage(a));
+        QCOMPARE(f->EntryNo, 0);
+        QCOMPARE(f->RowNo, 0);
+        QCOMPARE(std::vector<int>(f->RowEntries, f->RowEntries + 4), std::vector<int>(4, 0));
+        QCOMPARE(f->WriteCursor, TRect{});
+        QVERIFY2(!f->Paintbox1->Picture().HasGraphic(), "nothing drawn on the board");
+        QVERIFY(dialogs.shown.empty());
+    }
+
     void eighthRowLoss()
     {
         DialogRecorder dialogs;
