@@ -67,9 +67,10 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception &e)
+void TApplication::ShowException(const std::exception &e)
 {
-    QString text = e.Message;
+    const auto *own = dynamic_cast<const Exception *>(&e);
+    QString text = own ? own->Message : QString::fromUtf8(e.what());
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     ShowErrorBox(text);

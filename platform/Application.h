@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Exception.h"
 #include <QString>
+#include <exception>
 #include <functional>
 
 class TForm;
@@ -31,8 +32,9 @@ public:
     // does. Waits may nest: an event handled inside one may start another.
     void WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs);
     void Terminate();       // ends the event loop once the current handler has finished
-    // Shows the error box: caption = title, stop icon, OK, the message with a full stop.
-    void ShowException(const Exception &e);
+    // Shows the error box: caption = title, stop icon, OK, the message with a full stop. The
+    // message of the layer's own Exception, the what() of any other.
+    void ShowException(const std::exception &e);
 
 private:
     QString m_title;
@@ -42,12 +44,13 @@ private:
 extern TApplication *Application;
 
 // Runs an event handler; an error raised inside it goes to the error box and the
-// application goes on with the next event.
+// application goes on with the next event. Not only the layer's own Exception: nothing may
+// cross the event loop (std::bad_alloc from the library included).
 template <class F> void Guarded(F &&f)
 {
     try {
         f();
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         if (Application)
             Application->ShowException(e);
     }
