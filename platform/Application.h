@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Exception.h"
 #include <QString>
+#include <cstdint>
 #include <exception>
 #include <functional>
 
@@ -27,10 +28,11 @@ public:
     void ProcessMessages(); // handles every pending event, then returns
     // Handles events as they come until done() holds: done() is asked after every batch of
     // pending events, as in a loop of ProcessMessages, but between batches the thread sleeps
-    // in the event loop instead of spinning. It wakes itself wakeAfterMs after the call, the
-    // moment from which done() must be able to hold, and every millisecond after that until it
-    // does. Waits may nest: an event handled inside one may start another.
-    void WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs);
+    // in the event loop instead of spinning. It wakes itself when the tick count (GetTickCount)
+    // has gone on by wakeAfterMs from start, the moment from which done() must be able to hold,
+    // and every millisecond after that until it does. Waits may nest: an event handled inside
+    // one may start another.
+    void WaitProcessingEvents(const std::function<bool()> &done, uint32_t start, uint32_t wakeAfterMs);
     void Terminate();       // ends the event loop once the current handler has finished
     // Shows the error box: caption = title, stop icon, OK, the message with a full stop. The
     // message of the layer's own Exception, the what() of any other.
