@@ -73,7 +73,7 @@ void TFormSplash::FormShow(TObject *)
     // Events are handled throughout; the wait sleeps between them and wakes at 350 ms, the
     // first moment its end rule can hold.
     Application->WaitProcessingEvents(
-        [&] { return Application->Terminated() || SplashWaitOver(TickDiff(GetTickCount(), start)); }, 350);
+        [&] { return Application->Terminated() || SplashWaitOver(TickDiff(GetTickCount(), start)); }, start, 350);
     if (Application->Terminated()) {
         Timer1->SetEnabled(false); // the splash was closed: the game window never shows
         return;

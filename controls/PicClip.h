@@ -9,7 +9,7 @@ public:
     explicit TPicClip(TForm *owner);
     int32_t Rows = 0;
     int32_t Cols = 0;
-    // Precondition: Rows >= 1, Cols >= 1, 0 <= Index < Rows * Cols.
+    // Outside Rows >= 1, Cols >= 1, 0 <= Index < Rows * Cols it returns an empty picture.
     TPicture &GetCell(int32_t Index);
 
 private:

@@ -71,7 +71,7 @@ void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
     const uint32_t start = GetTickCount();
     const auto over = [start] { return RevealWaitOver(start, GetTickCount()); };
     if (Application)
-        Application->WaitProcessingEvents(over, 150);
+        Application->WaitProcessingEvents(over, start, 150);
     else
         while (!over()) {
         }

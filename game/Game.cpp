@@ -25,6 +25,8 @@ void TForm1::Image1DblClick(TObject *Sender)
     const auto *image = dynamic_cast<TComponent *>(Sender);
     if (!image)
         return;
+    if (EntryNo < 1 || EntryNo > 4)
+        return; // no game has begun: there is no row to enter into
     const int32_t a = image->Tag;
     for (int i = 1; i < EntryNo; ++i)
         if (RowEntries[i - 1] == a)

@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/TickCount.h"
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 
 TApplication *Application = nullptr;
 
@@ -41,11 +41,9 @@ void TApplication::ProcessMessages()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TApplication::WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs)
+void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint32_t start, uint32_t wakeAfterMs)
 {
-    using namespace std::chrono;
-    // Due when the tick count (whole milliseconds of this clock) has gone on by wakeAfterMs.
-    const auto due = floor<milliseconds>(steady_clock::now()) + milliseconds(std::max(wakeAfterMs, 0));
+    const uint32_t due = start + wakeAfterMs;
     QTimer wake; // only there to end the sleep at the due moment
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -53,9 +51,15 @@ void TApplication::WaitProcessingEvents(const std::function<bool()> &done, int w
         ProcessMessages();
         if (done())
             return;
-        // Whole milliseconds, rounded up, so that the wake-up is never early.
-        const auto left = ceil<milliseconds>(due - steady_clock::now()).count();
-        wake.start(int(std::max<decltype(left)>(1, left)));
+        // Whole milliseconds to the due tick, at least one: the counter counts whole
+        // milliseconds, so the wake-up is never early.
+        const int32_t left = int32_t(due - GetTickCount());
+        const uint32_t ms = uint32_t(std::max<int32_t>(left, 1));
+        if (const auto &sleep = TickCountSeam::Sleep()) {
+            sleep(ms);
+            continue;
+        }
+        wake.start(int(ms));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake.stop();
     }
@@ -67,9 +71,10 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception &e)
+void TApplication::ShowException(const std::exception &e)
 {
-    QString text = e.Message;
+    const auto *own = dynamic_cast<const Exception *>(&e);
+    QString text = own ? own->Message : QString::fromUtf8(e.what());
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     ShowErrorBox(text);

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Exception.h"
 #include <QString>
+#include <cstdint>
+#include <exception>
 #include <functional>
 
 class TForm;
@@ -26,13 +28,15 @@ public:
     void ProcessMessages(); // handles every pending event, then returns
     // Handles events as they come until done() holds: done() is asked after every batch of
     // pending events, as in a loop of ProcessMessages, but between batches the thread sleeps
-    // in the event loop instead of spinning. It wakes itself wakeAfterMs after the call, the
-    // moment from which done() must be able to hold, and every millisecond after that until it
-    // does. Waits may nest: an event handled inside one may start another.
-    void WaitProcessingEvents(const std::function<bool()> &done, int wakeAfterMs);
+    // in the event loop instead of spinning. It wakes itself when the tick count (GetTickCount)
+    // has gone on by wakeAfterMs from start, the moment from which done() must be able to hold,
+    // and every millisecond after that until it does. Waits may nest: an event handled inside
+    // one may start another.
+    void WaitProcessingEvents(const std::function<bool()> &done, uint32_t start, uint32_t wakeAfterMs);
     void Terminate();       // ends the event loop once the current handler has finished
-    // Shows the error box: caption = title, stop icon, OK, the message with a full stop.
-    void ShowException(const Exception &e);
+    // Shows the error box: caption = title, stop icon, OK, the message with a full stop. The
+    // message of the layer's own Exception, the what() of any other.
+    void ShowException(const std::exception &e);
 
 private:
     QString m_title;
@@ -42,12 +46,13 @@ private:
 extern TApplication *Application;
 
 // Runs an event handler; an error raised inside it goes to the error box and the
-// application goes on with the next event.
+// application goes on with the next event. Not only the layer's own Exception: nothing may
+// cross the event loop (std::bad_alloc from the library included).
 template <class F> void Guarded(F &&f)
 {
     try {
         f();
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         if (Application)
             Application->ShowException(e);
     }

@@ -128,7 +128,7 @@ bool TForm::runClose()
     try {
         if (OnClose)
             OnClose(this, action);
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) { // any error, as in every other handler
         ok = false;
         if (Application)
             Application->ShowException(e);

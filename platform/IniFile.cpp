@@ -391,10 +391,8 @@ void TIniFile::writeValue(const QString &section, const QString &ident, const QB
             writeFailed(m_name);
         old = *bytes;
     }
+    // Written even when the file already holds the value: a save that cannot write must say so.
     const Edit e = planWrite(old, oneLine(section), oneLine(ident), value);
-    if (info.exists() && e.remove == e.insert.size() &&
-        QByteArrayView(old).sliced(e.at, e.remove) == QByteArrayView(e.insert))
-        return; // already holds that value
     if (!QDir().mkpath(info.absolutePath()))
         writeFailed(m_name);
     // Written beside the file and renamed over it: a crash or a full disk leaves the old file.

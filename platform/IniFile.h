@@ -30,8 +30,9 @@ int32_t ParseIniInteger(const QByteArray &text, int32_t def);
 
 // An INI file by name. A bare name (no directory part) lives in the user's configuration
 // directory ($XDG_CONFIG_HOME, by default ~/.config); a name with a directory is used as given.
-// Reads never fail: an unreadable, oversized or missing file reads as empty. Writes are
-// atomic (written beside the file and renamed over it) and raise
+// Reads never fail: an unreadable, oversized or missing file reads as empty. Every write
+// writes, even a value the file already holds; writes are atomic (written beside the file and
+// renamed over it), never replace a file that could not be read, and raise
 // Exception("Unable to write to <name>") on any failure, leaving the old file as it was.
 class TIniFile {
 public:

@@ -1,8 +1,16 @@
 #include "platform/SystemTime.h"
 #include <QDateTime>
 
+std::function<TSystemTime()> &SystemTimeSeam::Hook()
+{
+    static std::function<TSystemTime()> hook;
+    return hook;
+}
+
 TSystemTime GetSystemTime()
 {
+    if (const auto &hook = SystemTimeSeam::Hook())
+        return hook();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDate d = now.date();
     const QTime t = now.time();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct TSystemTime {
     uint16_t Year, Month, DayOfWeek, Day, Hour, Minute, Second, Milliseconds;
@@ -7,3 +8,9 @@ struct TSystemTime {
 
 // The current UTC time, to the millisecond.
 TSystemTime GetSystemTime();
+
+// Lets tests fix the system time. Unset in the real binary.
+class SystemTimeSeam {
+public:
+    static std::function<TSystemTime()> &Hook();
+};

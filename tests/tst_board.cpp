@@ -1,5 +1,6 @@
 // The check board and the answer strip: what is drawn where, how long it lasts, the reveal key.
 #include "game/Rules.h"
+#include "support/FakeTicks.h"
 #include "support/GameFixture.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -105,6 +106,8 @@ private slots:
     void answerStripDrawnOnceUntilReset();
     void revealKeyBeforeFirstGame();
     void revealKeyDuringGame();
+    void revealWaitEndsAtTheFirstCheckFrom150Ticks_data();
+    void revealWaitEndsAtTheFirstCheckFrom150Ticks();
     void revealKeyAfterGame();
     void otherKeysDoNothing_data();
     void otherKeysDoNothing();
@@ -321,6 +324,45 @@ void TstBoard::revealKeyDuringGame()
     QCOMPARE(spy.keys.size(), 1);
     QCOMPARE(spy.keys[0].second, false);
     focused->removeEventFilter(&spy);
+}
+
+void TstBoard::revealWaitEndsAtTheFirstCheckFrom150Ticks_data()
+{
+    QTest::addColumn<uint>("start");
+    QTest::addColumn<QList<uint>>("events"); // after the key, when an event wakes the wait
+    QTest::addColumn<QList<uint>>("woke");   // after the key, where each of its sleeps ended
+    QTest::newRow("nothing happening: one sleep, to 150") << 5000u << QList<uint>{} << QList<uint>{150};
+    QTest::newRow("an event at 149 does not end it") << 5000u << QList<uint>{149} << QList<uint>{149, 150};
+    QTest::newRow("events at 1, 60 and 149") << 5000u << QList<uint>{1, 60, 149} << QList<uint>{1, 60, 149, 150};
+    QTest::newRow("across the wrap") << 0xFFFFFFC0u << QList<uint>{149} << QList<uint>{149, 150};
+}
+
+void TstBoard::revealWaitEndsAtTheFirstCheckFrom150Ticks()
+{
+    // The tick counter is the test's and a sleep lasts what the wait asks for: the strip is
+    // cleared at the first check at which 150 ticks have passed, not a tick later.
+    QFETCH(uint, start);
+    QFETCH(QList<uint>, events);
+    QFETCH(QList<uint>, woke);
+    DialogRecorder dialogs;
+    GameWindow w;
+    TForm1 *f = w.form.get();
+    f->Startup();
+    f->Timer1->SetEnabled(false); // no real tick in the way
+    std::vector<uint32_t> at;
+    for (uint e : events)
+        at.push_back(start + e);
+    FakeTicks ticks(start, at);
+    QList<bool> shownWhileAsleep;
+    ticks.onSleep = [&] { shownWhileAsleep.append(f->AnswerShown); };
+    Word key = 'Z';
+    f->FormKeyDown(f, key, ssCtrl | ssAlt);
+    QList<uint> wokeAfter;
+    for (uint32_t t : ticks.woke)
+        wokeAfter.append(TickDiff(t, start));
+    QCOMPARE(wokeAfter, woke);
+    QCOMPARE(shownWhileAsleep, QList<bool>(woke.size(), true)); // still shown at every sleep
+    QVERIFY(!f->AnswerShown);
 }
 
 void TstBoard::revealKeyAfterGame()

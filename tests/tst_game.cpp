@@ -1,6 +1,8 @@
 // Game state and scoring: the state table, row entry, scoring and the ends of a game.
 #include "game/Rules.h"
+#include "platform/SystemTime.h"
 #include "support/GameFixture.h"
+#include <QScopeGuard>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -122,6 +124,25 @@ private slots:
         QCOMPARE(f->RowEntries[0], 5);
     }
 
+    void doubleClickBeforeTheFirstGameChangesNothing()
+    {
+        // The images are disabled until the first Start; should one be enabled all the same,
+        // there is no row to enter into yet.
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        for (int n = 1; n <= 6; ++n)
+            f->AnimalImage(n)->SetEnabled(true);
+        for (int a : {3, 1, 6, 2, 5})
+            realDoubleClick(f->AnimalImage(a));
+        QCOMPARE(f->EntryNo, 0);
+        QCOMPARE(f->RowNo, 0);
+        QCOMPARE(std::vector<int>(f->RowEntries, f->RowEntries + 4), std::vector<int>(4, 0));
+        QCOMPARE(f->WriteCursor, TRect{});
+        QVERIFY2(!f->Paintbox1->Picture().HasGraphic(), "nothing drawn on the board");
+        QVERIFY(dialogs.shown.empty());
+    }
+
     void eighthRowLoss()
     {
         DialogRecorder dialogs;
@@ -234,6 +255,32 @@ private slots:
         QVERIFY2(chi2 < 447.6, qPrintable(QStringLiteral("chi-square %1").arg(chi2)));
     }
 
+    void seedIsTheMillisecondOfTheDay_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("midnight") << 0 << 0 << 0 << 0 << 0u;
+        QTest::newRow("one millisecond past") << 0 << 0 << 0 << 1 << 1u;
+        QTest::newRow("13:07:09.654") << 13 << 7 << 9 << 654 << 47229654u;
+        QTest::newRow("the day's last millisecond") << 23 << 59 << 59 << 999 << 86399999u;
+    }
+    void seedIsTheMillisecondOfTheDay()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        QFETCH(int, ms);
+        QFETCH(uint, seed);
+        SystemTimeSeam::Hook() = [=] {
+            return TSystemTime{2024, 2, 4, 29, uint16_t(hour), uint16_t(minute), uint16_t(second), uint16_t(ms)};
+        };
+        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
+        QCOMPARE(SeedFromSystemTime(), uint32_t(seed));
+    }
+
     void startupReseedsFromTheClock()
     {
         // Every new game reseeds from the system time: two windows starting a game in the same
@@ -245,13 +292,16 @@ private slots:
             const std::set<int> distinct(w->Answer, w->Answer + 4);
             QCOMPARE(distinct.size(), size_t(4));
         }
-        const uint32_t seed = SeedFromSystemTime();
-        std::mt19937 rng(seed);
+        // At 13:07:09.654 the seed is 47229654 (milliseconds since midnight), at every Start.
+        SystemTimeSeam::Hook() = [] { return TSystemTime{2024, 2, 4, 29, 13, 7, 9, 654}; };
+        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
+        std::mt19937 rng(47229654u);
         int32_t expected[4] = {};
         DrawAnswer(expected, rng);
-        w->Startup();
-        if (SeedFromSystemTime() == seed) // the same millisecond: same draw
+        for (int game = 0; game < 3; ++game) {
+            w->Startup();
             QCOMPARE(std::vector<int>(w->Answer, w->Answer + 4), std::vector<int>(expected, expected + 4));
+        }
     }
 
     void threeDigitFormat()

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -121,8 +123,10 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("settings name is a directory") << "directory";
         QTest::newRow("settings directory is a file") << "parent-file";
+        // The file already holds the best time the window read from it: the save still writes.
+        QTest::newRow("disk full, file holding the same value") << "disk-full";
         if (::geteuid() != 0) // root writes through permissions
-            QTest::newRow("read-only directory") << "read-only";
+            QTest::newRow("read-only directory, file holding the same value") << "read-only";
     }
     void unwritableLocationKeepsTheWindowOpen()
     {
@@ -130,39 +134,61 @@ private slots:
         QTemporaryDir base;
         QString config = base.path() + QStringLiteral("/config");
         QVERIFY(QDir().mkpath(config));
+        const QString settings = config + QStringLiteral("/Zoravel.Ini");
         if (how == "directory")
-            QVERIFY(QDir().mkpath(config + QStringLiteral("/Zoravel.Ini")));
+            QVERIFY(QDir().mkpath(settings));
         if (how == "parent-file") {
             QFile f(base.path() + QStringLiteral("/plain"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             config = f.fileName();
         }
-        if (how == "read-only") {
-            QFile f(config + QStringLiteral("/Zoravel.Ini"));
+        if (how == "read-only" || how == "disk-full") {
+            QFile f(settings);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(withBest("77"));
-            f.close();
-            QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner);
         }
+        // Put back whatever happens, so that the directory can be removed and later tests
+        // see their own settings.
+        const auto restoreDir = qScopeGuard([&] {
+            QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (how == "read-only")
+            QVERIFY(QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner));
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const auto restoreEnv = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", saved); });
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         {
             DialogRecorder dialogs;
             GameWindow w;
-            w->Image10Click(w->Image10); // no game running: leaves without a question
+            QCOMPARE(w->BestTime, how == "read-only" || how == "disk-full" ? 77 : 999);
+            {
+                // A file size limit of one byte fails every write of the new file, root's too.
+                const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit old{};
+                QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+                const auto restoreLimit = qScopeGuard([&] {
+                    setrlimit(RLIMIT_FSIZE, &old);
+                    std::signal(SIGXFSZ, oldHandler);
+                });
+                if (how == "disk-full") {
+                    rlimit full = old;
+                    full.rlim_cur = 1;
+                    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+                }
+                w->Image10Click(w->Image10); // no game running: leaves without a question
+            }
             QCOMPARE(dialogs.shown.size(), size_t(1));
             QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
             QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
             QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
             QVERIFY(w->isVisible()); // the close was abandoned
         }
-        if (how == "read-only") {
-            QFile f(config + QStringLiteral("/Zoravel.Ini"));
+        if (how == "read-only" || how == "disk-full") {
+            QFile f(settings);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), withBest("77"));
-            QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(QDir(config).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Zoravel.Ini")});
         }
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 };
 

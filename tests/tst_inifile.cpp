@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
@@ -90,6 +91,8 @@ private slots:
     void saveKeepsEveryOtherByte();
     void saveFollowsSymlink();
     void failedSaveWhereNoDirectoryCanBe();
+    void saveOfTheValueAlreadyThereStillWrites();
+    void failedSaveOnFullDiskKeepsOldFile_data();
     void failedSaveOnFullDiskKeepsOldFile();
     void directoryInPlaceOfFile();
     void hugeFile();
@@ -286,27 +289,54 @@ void TstIniFile::failedSaveWhereNoDirectoryCanBe()
     QCOMPARE(readAll(blocker), QByteArray("not a directory"));
 }
 
+void TstIniFile::saveOfTheValueAlreadyThereStillWrites()
+{
+    // Every save writes: a new file is renamed into place even when the bytes stay the same.
+    const QString path = m_dir->filePath(QStringLiteral("Zoravel.Ini"));
+    const QByteArray before = "[Time]\nBest=5\n";
+    writeAll(path, before);
+    struct stat old{};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &old), 0);
+    TIniFile(path).WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 5);
+    struct stat now{};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &now), 0);
+    QVERIFY2(now.st_ino != old.st_ino, "the file was not replaced");
+    QCOMPARE(readAll(path), before);
+}
+
+void TstIniFile::failedSaveOnFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("a new value") << 1234;
+    QTest::newRow("the value the file holds") << 5;
+}
+
 void TstIniFile::failedSaveOnFullDiskKeepsOldFile()
 {
     // A file size limit fails the write part-way, as a full disk would.
+    QFETCH(int, value);
     const QString path = m_dir->filePath(QStringLiteral("Zoravel.Ini"));
     QByteArray before = "[Time]\nBest=5\n[Notes]\n";
     before += QByteArray(200, 'n') + '\n';
     writeAll(path, before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    try {
-        TIniFile(path).WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 1234);
-    } catch (const Exception &e) {
-        error = e.Message;
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        rlimit small = old;
+        small.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        try {
+            TIniFile(path).WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), value);
+        } catch (const Exception &e) {
+            error = e.Message;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Zoravel.Ini")});

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include <QtTest>
+#include <climits>
 
 class TestPicClip : public QObject {
     Q_OBJECT
@@ -69,6 +70,45 @@ private slots:
         clip.Cols = 3;
         QCOMPARE(clip.GetCell(1).Width(), 32);
         QCOMPARE(clip.GetCell(1).ToImage().pixel(0, 0), qRgb(32, 0, 7));
+    }
+
+    void lookupOutsideTheGridGivesAnEmptyPicture_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("index");
+        QTest::newRow("0 rows") << 0 << 6 << 0;
+        QTest::newRow("0 columns") << 1 << 0 << 0;
+        QTest::newRow("0 rows and columns") << 0 << 0 << 0;
+        QTest::newRow("negative columns") << 1 << -1 << INT_MIN;
+        QTest::newRow("index -1") << 2 << 3 << -1;
+        QTest::newRow("index = Rows x Cols") << 2 << 3 << 6;
+        QTest::newRow("index far out") << 2 << 3 << INT_MAX;
+    }
+    void lookupOutsideTheGridGivesAnEmptyPicture()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(int, index);
+        TForm form;
+        TPicClip clip(&form);
+        clip.SetBounds(0, 0, 60, 40);
+        clip.Picture().SetBitmap(coordinates(60, 40));
+        clip.Rows = 2;
+        clip.Cols = 3;
+        TPicture *before = &clip.GetCell(4); // the result picture holds a cell's pixels now
+        clip.Rows = rows;
+        clip.Cols = cols;
+        TPicture &cell = clip.GetCell(index);
+        QCOMPARE(&cell, before);
+        QVERIFY2(!cell.HasGraphic(), "no pixels of an earlier lookup");
+        QCOMPARE(QSize(cell.Width(), cell.Height()), QSize(0, 0));
+        QVERIFY(cell.ToImage().isNull());
+        QCOMPARE(clip.Picture().ToImage(), coordinates(60, 40)); // the strip itself is untouched
+        // And the strip goes on serving cells once the grid is right again.
+        clip.Rows = 2;
+        clip.Cols = 3;
+        QCOMPARE(clip.GetCell(5).ToImage().pixel(0, 0), qRgb(40, 20, 7));
     }
 
     void emptyPictureBecomesABlankBitmap()

@@ -7,10 +7,13 @@
 #include "platform/Picture.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
+#include "support/GameFixture.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPalette>
 #include <QtTest>
+#include <new>
+#include <stdexcept>
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -170,6 +173,71 @@ private slots:
         QCOMPARE(form.FindComponent(QStringLiteral("image3")), static_cast<TComponent *>(im));
         QCOMPARE(form.FindComponent(QStringLiteral("IMAGE3")), static_cast<TComponent *>(im));
         QVERIFY(!form.FindComponent(QStringLiteral("Image0")));
+    }
+
+    void everyErrorOfAHandlerGoesToTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("text");
+        for (const char *path : {"click", "timer", "close"}) {
+            QTest::addRow("%s, the layer's error", path) << path << "layer" << "Unable to write to Zoravel.Ini.";
+            QTest::addRow("%s, out of memory", path) << path << "bad_alloc" << "std::bad_alloc.";
+            QTest::addRow("%s, a library's error", path) << path << "runtime" << "Out of paper.";
+        }
+    }
+    void everyErrorOfAHandlerGoesToTheErrorBox()
+    {
+        // Whatever a handler throws: the error box, the handler's remaining steps skipped, and
+        // the next event handled as usual.
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(QString, text);
+        TApplication app;
+        app.SetTitle(QStringLiteral("Zoravel"));
+        DialogRecorder dialogs;
+        int runs = 0, finished = 0;
+        const auto handler = [&] {
+            ++runs;
+            if (error == "bad_alloc")
+                throw std::bad_alloc();
+            if (error == "runtime")
+                throw std::runtime_error("Out of paper");
+            throw Exception(QStringLiteral("Unable to write to Zoravel.Ini"));
+        };
+        TForm form;
+        form.SetClientSize(40, 40);
+        auto *im = new TImage(&form);
+        im->SetBounds(0, 0, 20, 20);
+        im->OnClick = [&](TObject *) { handler(); ++finished; };
+        form.OnClose = [&](TObject *, TCloseAction &) { handler(); ++finished; };
+        TTimer timer;
+        timer.SetEnabled(false);
+        timer.SetInterval(5);
+        timer.OnTimer = [&](TObject *) { timer.SetEnabled(false); handler(); ++finished; };
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        for (int round = 1; round <= 2; ++round) {
+            if (path == "click") {
+                QTest::mouseClick(im, Qt::LeftButton, {}, QPoint(5, 5));
+            } else if (path == "timer") {
+                timer.SetEnabled(true);
+                QTRY_VERIFY_WITH_TIMEOUT(runs == round, 2000);
+            } else {
+                QVERIFY(!form.close()); // the window system's close request: abandoned
+                QVERIFY(form.isVisible());
+            }
+            QCOMPARE(runs, round);
+            QCOMPARE(dialogs.shown.size(), size_t(round));
+            const DialogRequest &box = dialogs.shown.back();
+            QCOMPARE(box.kind, DialogRequest::Error);
+            QCOMPARE(box.caption, QStringLiteral("Zoravel"));
+            QCOMPARE(box.flags, unsigned(MB_OK | MB_ICONSTOP));
+            QCOMPARE(box.text, text);
+        }
+        QCOMPARE(finished, 0);
+        QVERIFY(!app.Terminated());
     }
 };
 

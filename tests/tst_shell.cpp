@@ -5,6 +5,7 @@
 #include "game/Rules.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
+#include "support/FakeTicks.h"
 #include "support/GameFixture.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,6 +98,44 @@ private slots:
         QFETCH(uint32_t, elapsed);
         QFETCH(bool, over);
         QCOMPARE(TFormSplash::SplashWaitOver(elapsed), over);
+    }
+
+    void splashWaitEndsAtTheFirstCheckFrom350Ticks_data()
+    {
+        QTest::addColumn<uint>("start");
+        QTest::addColumn<QList<uint>>("events"); // after the tick, when an event wakes the wait
+        QTest::addColumn<QList<uint>>("woke");   // after the tick, where each of its sleeps ended
+        QTest::newRow("nothing happening: one sleep, to 350") << 1000u << QList<uint>{} << QList<uint>{350};
+        QTest::newRow("an event at 349 does not end it") << 1000u << QList<uint>{349} << QList<uint>{349, 350};
+        QTest::newRow("events at 250 and 349") << 1000u << QList<uint>{250, 349} << QList<uint>{250, 349, 350};
+        QTest::newRow("across the wrap") << 0xFFFFFF80u << QList<uint>{349} << QList<uint>{349, 350};
+    }
+    void splashWaitEndsAtTheFirstCheckFrom350Ticks()
+    {
+        // The tick counter is the test's and a sleep lasts what the wait asks for: the game
+        // window shows at the first check at which 350 ticks have passed, not a tick later.
+        QFETCH(uint, start);
+        QFETCH(QList<uint>, events);
+        QFETCH(QList<uint>, woke);
+        TApplication app;
+        TForm1 form;
+        TFormSplash *splash = form.FormSplash;
+        std::vector<uint32_t> at;
+        for (uint e : events)
+            at.push_back(start + e);
+        FakeTicks ticks(start, at);
+        QList<bool> waiting;
+        ticks.onSleep = [&] { waiting.append(!form.isVisible() && splash->isVisible()); };
+        splash->FormShow(splash->Timer1); // the timer's first tick
+        QList<uint> wokeAfter;
+        for (uint32_t t : ticks.woke)
+            wokeAfter.append(TickDiff(t, start));
+        QCOMPARE(wokeAfter, woke);
+        QCOMPARE(waiting, QList<bool>(woke.size(), true));
+        QVERIFY(form.isVisible());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->Timer1->Enabled());
+        delete splash;
     }
 
     void splashLayout()

@@ -2,6 +2,7 @@
 // rule holds, handles every event meanwhile (nested waits included) and sleeps in between.
 #include "platform/Application.h"
 #include "platform/TickCount.h"
+#include "support/FakeTicks.h"
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
@@ -27,6 +28,13 @@ std::function<bool()> after(uint32_t start, uint32_t ms, int *checks = nullptr)
     };
 }
 
+// A wait of `ms` from now under its end rule.
+void waitFor(uint32_t ms)
+{
+    const uint32_t start = GetTickCount();
+    Application->WaitProcessingEvents(after(start, ms), start, ms);
+}
+
 } // namespace
 
 class TstWait : public QObject {
@@ -50,11 +58,46 @@ private slots:
         int checks = 0;
         bool lastWasOver = false;
         Application->WaitProcessingEvents(
-            [&] { return lastWasOver = after(start, uint32_t(ms), &checks)(); }, ms);
+            [&] { return lastWasOver = after(start, uint32_t(ms), &checks)(); }, start, uint32_t(ms));
         const uint32_t elapsed = TickDiff(GetTickCount(), start);
         QVERIFY(lastWasOver);
         QVERIFY2(elapsed >= uint32_t(ms) && elapsed <= uint32_t(ms) + 100, qPrintable(QString::number(elapsed)));
         QVERIFY2(checks <= 10, qPrintable(QString::number(checks))); // it slept: no check per spin
+    }
+
+    void wakesAtTheDueTickExactly_data()
+    {
+        QTest::addColumn<uint>("start");
+        QTest::addColumn<uint>("ms");
+        QTest::addColumn<QList<uint>>("events"); // after start, when an event wakes the wait
+        QTest::addColumn<QList<uint>>("checks"); // after start, the tick count at each check
+        QTest::newRow("reveal, nothing happening") << 1000u << 150u << QList<uint>{} << QList<uint>{0, 150};
+        QTest::newRow("splash, nothing happening") << 1000u << 350u << QList<uint>{} << QList<uint>{0, 350};
+        QTest::newRow("splash, an event at 349") << 1000u << 350u << QList<uint>{349} << QList<uint>{0, 349, 350};
+        QTest::newRow("reveal, events at 20 and 149")
+            << 1000u << 150u << QList<uint>{20, 149} << QList<uint>{0, 20, 149, 150};
+        QTest::newRow("splash across the wrap") << 0xFFFFFF00u << 350u << QList<uint>{349} << QList<uint>{0, 349, 350};
+    }
+    void wakesAtTheDueTickExactly()
+    {
+        // The tick counter is the test's: a sleep takes the time the wait asks for, so a wait
+        // that wakes late or checks its rule once too few is seen to the millisecond.
+        QFETCH(uint, start);
+        QFETCH(uint, ms);
+        QFETCH(QList<uint>, events);
+        QFETCH(QList<uint>, checks);
+        std::vector<uint32_t> at;
+        for (uint e : events)
+            at.push_back(start + e);
+        FakeTicks ticks(start, at);
+        QList<uint> seen;
+        Application->WaitProcessingEvents(
+            [&] {
+                seen.append(TickDiff(GetTickCount(), start));
+                return seen.size() > 20 || TickDiff(GetTickCount(), start) >= ms;
+            },
+            start, ms);
+        QCOMPARE(seen, checks);
     }
 
     void alreadyOverReturnsAfterOneRound()
@@ -64,7 +107,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         int checks = 0;
-        Application->WaitProcessingEvents([&] { ++checks; return true; }, 500);
+        Application->WaitProcessingEvents([&] { ++checks; return true; }, GetTickCount(), 500);
         QVERIFY(t.elapsed() < 100);
         QCOMPARE(checks, 1);
         QVERIFY(handled); // the pending events were handled before the one check
@@ -81,7 +124,7 @@ private slots:
         bool deleted = false;
         connect(doomed, &QObject::destroyed, [&] { deleted = true; });
         QTimer::singleShot(20, doomed, &QObject::deleteLater);
-        Application->WaitProcessingEvents(after(GetTickCount(), 150), 150);
+        waitFor(150);
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
         QVERIFY(deleted);
     }
@@ -93,10 +136,10 @@ private slots:
         const uint32_t start = GetTickCount();
         uint32_t innerEnd = 0;
         QTimer::singleShot(30, [&] {
-            Application->WaitProcessingEvents(after(GetTickCount(), 100), 100);
+            waitFor(100);
             innerEnd = TickDiff(GetTickCount(), start);
         });
-        Application->WaitProcessingEvents(after(start, 50), 50);
+        Application->WaitProcessingEvents(after(start, 50), start, 50);
         const uint32_t outerEnd = TickDiff(GetTickCount(), start);
         QVERIFY2(innerEnd >= 130, qPrintable(QString::number(innerEnd)));
         QVERIFY(outerEnd >= innerEnd);
@@ -106,7 +149,7 @@ private slots:
     void sleepsInsteadOfSpinning()
     {
         const double cpu0 = processCpuMs();
-        Application->WaitProcessingEvents(after(GetTickCount(), 300), 300);
+        waitFor(300);
         const double cpu = processCpuMs() - cpu0;
         // A spinning wait burns the whole 300 ms; a sleeping one a few milliseconds at most.
         QVERIFY2(cpu < 60, qPrintable(QString::number(cpu)));
