@@ -1,4 +1,5 @@
 #include "platform/Control.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ void TControl::SetVisible(bool v)
 {
     m_visible = v;
     QWidget::setVisible(v);
+    AccessibleChanged(this);
 }
 
 void TControl::SetEnabled(bool v)
@@ -34,6 +36,7 @@ void TControl::SetEnabled(bool v)
     m_enabled = v;
     QWidget::setEnabled(v);
     EnabledChanged();
+    AccessibleChanged(this);
 }
 
 void TControl::SetHint(const QString &hint)
@@ -59,6 +62,7 @@ void TControl::SetCaption(const QString &caption)
         return;
     m_caption = caption;
     CaptionChanged();
+    AccessibleChanged(this);
 }
 
 void TControl::SetFont(const TFont &font)

@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Control.h"
@@ -13,6 +14,7 @@
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     qApp->installEventFilter(this);
