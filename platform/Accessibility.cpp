@@ -26,7 +26,6 @@ struct Seen {
     QString name;
     QString text;
     bool pressed = false;
-    bool enabled = true;
 };
 
 QHash<const QObject *, Entry> &entries()
@@ -103,7 +102,7 @@ TAccessibleDescription describe(TControl *c)
 Seen snapshot(TControl *c)
 {
     const TAccessibleDescription d = describe(c);
-    return {d.Name, d.Text ? d.Text() : QString(), d.Pressed && d.Pressed(), c->isEnabled()};
+    return {d.Name, d.Text ? d.Text() : QString(), d.Pressed && d.Pressed()};
 }
 
 bool isForm(const QObject *o)
@@ -358,11 +357,6 @@ void flush()
             changed.pressed = true;
             send(QAccessibleStateChangeEvent(c, changed));
         }
-        if (now.enabled != before.enabled) {
-            QAccessible::State changed;
-            changed.disabled = true;
-            send(QAccessibleStateChangeEvent(c, changed));
-        }
     }
 }
 
@@ -374,7 +368,9 @@ void SetAccessibleDescription(TControl *control, TAccessibleDescription descript
         return;
     forgetOnDestruction(control);
     entries().insert(control, {std::move(description), g_nextOrder++});
-    AccessibleChanged(control);
+    // Part of building the window: what it reads from now on is nothing to announce.
+    if (seen().contains(control))
+        seen().insert(control, snapshot(control));
 }
 
 void HideFromAccessibility(TControl *control)

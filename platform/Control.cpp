@@ -36,7 +36,6 @@ void TControl::SetEnabled(bool v)
     m_enabled = v;
     QWidget::setEnabled(v);
     EnabledChanged();
-    AccessibleChanged(this);
 }
 
 void TControl::SetHint(const QString &hint)

@@ -198,10 +198,12 @@ void TForm::paintEvent(QPaintEvent *)
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Key preview: the form sees a key before the control it is meant for, once, at its
-    // first delivery (to the focus widget, or to the form itself when nothing has focus).
+    // first delivery (to the form's focus widget, or to the form itself when nothing has
+    // focus). The form's own focus widget, not the application's: keys can arrive while no
+    // window counts as active yet, as right after a message box.
     if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        const bool first = w == QApplication::focusWidget() || (w == this && !focusWidget());
+        const bool first = w == (focusWidget() ? focusWidget() : this);
         if (first && w->window() == this) {
             auto *ke = static_cast<QKeyEvent *>(event);
             Word key = VirtualKeyFromQt(ke->key());

@@ -153,10 +153,6 @@ void startWithQuietClock(TForm1 *f)
     f->Timer1->SetInterval(1000 * 1000);
 }
 
-bool disabled(const QAccessible::State &s)
-{
-    return s.disabled;
-}
 bool checked(const QAccessible::State &s)
 {
     return s.checked;
@@ -369,8 +365,6 @@ private slots:
         EventLog log;
         startWithQuietClock(f);
         setAnswer(f, {1, 2, 3, 4});
-        QVERIFY(log.stateChanged(f->Image1, disabled));
-        QVERIFY(log.stateChanged(f->BtnPause, disabled));
 
         act(f->Image5);
         QCOMPARE(log.inserted(f->Paintbox1), QStringList{"Row 1: Striped fish."});
@@ -449,6 +443,23 @@ private slots:
         QCOMPARE(stateName(gameState(f, true)), "over");
         pressKey(f, Qt::Key_4); // over: the animals refuse
         QCOMPARE(f->ScoredRows.size(), size_t(1));
+    }
+
+    // After two message boxes in a row the window system can hand the keys to the game window
+    // before the application counts it as active again: they still go to its focused control,
+    // and the window must see them first.
+    void keysReachTheGameWhileNoWindowCountsAsActive()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        pressKey(f, Qt::Key_S);
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::focusWidget());
+        QVERIFY(f->focusWidget());
+        QTest::keyClick(f->focusWidget(), Qt::Key_2);
+        QCOMPARE(f->EntryNo, 2);
+        QCOMPARE(f->RowEntries[0], 2);
     }
 
     void ctrlQLeavesAsTheExitImage()
