@@ -19,6 +19,7 @@ stop_bus() {
 trap 'stop_bus; cleanup' EXIT
 
 start_x
+export XDG_CACHE_HOME="$WORK/cache" # the bus launcher's settings cache, not the user's
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
 BUS_PID=$!
 bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
