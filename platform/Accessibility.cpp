@@ -332,7 +332,9 @@ void send(QAccessibleEvent &&event)
     QAccessible::updateAccessibility(&event);
 }
 
-void flush()
+} // namespace
+
+void TellAccessibleChanges()
 {
     g_flushPosted = false;
     const QList<QPointer<TControl>> controls = std::exchange(pending(), {});
@@ -345,11 +347,15 @@ void flush()
         if (now.name != before.name)
             send(QAccessibleEvent(c, QAccessible::NameChanged));
         if (now.text != before.text) {
-            // A removal and an insertion of the whole text: what every bridge passes on.
-            if (!before.text.isEmpty())
-                send(QAccessibleTextRemoveEvent(c, 0, before.text));
-            if (!now.text.isEmpty())
-                send(QAccessibleTextInsertEvent(c, 0, now.text));
+            // What changed after the part both share, as a removal and an insertion (what every
+            // bridge passes on): a new animal on the board is told as ", Rabbit.", not the board.
+            qsizetype same = 0;
+            while (same < before.text.size() && same < now.text.size() && before.text[same] == now.text[same])
+                ++same;
+            if (same < before.text.size())
+                send(QAccessibleTextRemoveEvent(c, int(same), before.text.mid(same)));
+            if (same < now.text.size())
+                send(QAccessibleTextInsertEvent(c, int(same), now.text.mid(same)));
         }
         if (now.pressed != before.pressed) {
             QAccessible::State changed;
@@ -360,7 +366,6 @@ void flush()
     }
 }
 
-} // namespace
 
 void SetAccessibleDescription(TControl *control, TAccessibleDescription description)
 {
@@ -387,7 +392,7 @@ void AccessibleChanged(TControl *control)
         pending().append(control);
     if (!g_flushPosted && qApp) {
         g_flushPosted = true;
-        QMetaObject::invokeMethod(qApp, &flush, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
     }
 }
 

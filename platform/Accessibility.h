@@ -42,6 +42,9 @@ void AccessibleChanged(TControl *control);
 
 // Called once per window before its controls exist: interfaces are created by this layer.
 void InstallAccessibility();
+// Tells the changes now rather than after the handler: before a modal window opens, so that a
+// screen reader hears the last row before the message about it.
+void TellAccessibleChanges();
 
 // Lets widget tests hear the events that tell the changes, as a screen reader would, without
 // one. Unset in the real binary.

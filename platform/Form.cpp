@@ -175,6 +175,7 @@ int TForm::ShowModal()
     Show();
     QEventLoop loop;
     m_modalLoop = &loop;
+    TellAccessibleChanges();
     if (ModalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;

@@ -123,6 +123,14 @@ struct EventLog {
                 t << e.text;
         return t;
     }
+    QStringList removed(QObject *o) const
+    {
+        QStringList t;
+        for (const Event &e : events())
+            if (e.object == o && e.type == QAccessible::TextRemoved)
+                t << e.text;
+        return t;
+    }
     int count(QObject *o, QAccessible::Event type) const
     {
         int n = 0;
@@ -369,23 +377,32 @@ private slots:
         act(f->Image5);
         QCOMPARE(log.inserted(f->Paintbox1), QStringList{"Row 1: Striped fish."});
         QCOMPARE(log.count(f->Paintbox1, QAccessible::TextRemoved), 0); // the board was empty
+        // What is new is told, after what the board already said.
         act(f->Image6);
-        QCOMPARE(log.inserted(f->Paintbox1).value(1), QStringLiteral("Row 1: Striped fish, Rabbit."));
-        QCOMPARE(log.count(f->Paintbox1, QAccessible::TextRemoved), 1);
+        QCOMPARE(log.removed(f->Paintbox1), QStringList{"."});
+        QCOMPARE(log.inserted(f->Paintbox1).value(1), QStringLiteral(", Rabbit."));
 
         f->Timer1Timer(f->Timer1);
         settle();
-        QCOMPARE(log.inserted(f->Label1), QStringList{"001"});
+        QCOMPARE(log.removed(f->Label1), QStringList{"0"});
+        QCOMPARE(log.inserted(f->Label1), QStringList{"1"});
 
         act(f->BtnPause, QAccessibleActionInterface::toggleAction());
         QVERIFY(log.stateChanged(f->BtnPause, checked));
+        QCOMPARE(log.removed(f->Paintbox1).last(), QStringLiteral("Row 1: Striped fish, Rabbit."));
         QCOMPARE(log.inserted(f->Paintbox1).last(), QStringLiteral("Paused"));
 
         act(f->btnStart);
         setAnswer(f, {1, 2, 3, 4});
+        QString boardToldWhenTheMessageOpened;
+        dialogs.onShow = [&](const DialogRequest &) {
+            if (log.inserted(f->Paintbox1).size())
+                boardToldWhenTheMessageOpened = log.inserted(f->Paintbox1).last();
+        };
         for (int a : {1, 2, 3, 4})
             act(f->AnimalImage(a));
         QCOMPARE(log.inserted(f->PaintBox2), QStringList{"Penguin, Red bird, Butterfly, Snail"});
+        QCOMPARE(boardToldWhenTheMessageOpened, QStringLiteral(", Snail. 4 ticks."));
         // A change nobody can hear is not told: the same text again sends nothing.
         const size_t before = EventLog::events().size();
         AccessibleChanged(f->Paintbox1);

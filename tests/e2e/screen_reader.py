@@ -323,8 +323,9 @@ def main():
     row1 = answer[::-1]
     enter(row1)
     check_row(board, 1, answer, row1)
-    check("told: the board's new row",
-          was_told("object:text-changed:insert", "Check board (text)", lambda d: d.startswith("Row 1: ") and "question mark" in d))
+    check("told: the row's marks, as they are added to the board",
+          was_told("object:text-changed:insert", "Check board (text)",
+                   lambda d: d.endswith(f"{ANIMALS[row1[3] - 1]}. 4 question marks.") and "Row" not in d))
 
     press(pause)
     check("paused: Pause reads pressed", wait_for(3, lambda: pyatspi.STATE_PRESSED in states(pause)))
