@@ -366,7 +366,6 @@ void TellAccessibleChanges()
     }
 }
 
-
 void SetAccessibleDescription(TControl *control, TAccessibleDescription description)
 {
     if (!control)
