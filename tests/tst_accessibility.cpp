@@ -114,23 +114,17 @@ struct EventLog {
         };
     }
     ~EventLog() { AccessibilitySeam::Listener() = nullptr; }
-    // The texts inserted into the object, oldest first.
-    QStringList inserted(QObject *o) const
+    // The texts inserted into (or removed from) the object, oldest first.
+    QStringList texts(QObject *o, QAccessible::Event type) const
     {
         QStringList t;
         for (const Event &e : events())
-            if (e.object == o && e.type == QAccessible::TextInserted)
+            if (e.object == o && e.type == type)
                 t << e.text;
         return t;
     }
-    QStringList removed(QObject *o) const
-    {
-        QStringList t;
-        for (const Event &e : events())
-            if (e.object == o && e.type == QAccessible::TextRemoved)
-                t << e.text;
-        return t;
-    }
+    QStringList inserted(QObject *o) const { return texts(o, QAccessible::TextInserted); }
+    QStringList removed(QObject *o) const { return texts(o, QAccessible::TextRemoved); }
     int count(QObject *o, QAccessible::Event type) const
     {
         int n = 0;
