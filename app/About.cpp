@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "platform/Accessibility.h"
 #include "platform/Description.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
@@ -37,6 +38,7 @@ TAboutBox::TAboutBox()
     ProgramIcon = Place<TImage>(this, "ProgramIcon", 15, 11, 123, 39);
     ProgramIcon->SetAutoSize(true);
 
+    HideFromAccessibility(Label5); // the shadow: the name is read once
     Label1 = label(this, "Label1", 143, 10, 140, 48, name);
     Label1->SetFont(Arial(13, clBlack, fsBold));
     Label1->SetTransparent(true);

@@ -1,4 +1,5 @@
 #include "controls/ColorButton95.h"
+#include "platform/Accessibility.h"
 
 TColor95Button::TColor95Button(TForm *owner)
     : TCustomControl(owner), FAlignment(alMiddleCenter), FBevelStyle(bbRaised), FBevelSize(2),
@@ -21,6 +22,7 @@ void TColor95Button::SetBevelStyle(TButtonBevel v)
 {
     FBevelStyle = v;
     Repaint();
+    AccessibleChanged(this); // a screen reader may read the bevel as pressed
 }
 
 void TColor95Button::SetBevelSize(int32_t v)

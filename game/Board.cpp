@@ -1,5 +1,6 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
 #include "game/Rules.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
 #include "window/Form1.h"
@@ -10,6 +11,8 @@ void TForm1::ClearBoard()
     c.Brush.Color = clWhite;
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, Paintbox1->Width(), Paintbox1->Height()));
+    ScoredRows.clear();
+    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::ClearStrip()
@@ -18,6 +21,7 @@ void TForm1::ClearStrip()
     c.Brush.Color = clWhite;
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, PaintBox2->Width(), PaintBox2->Height()));
+    AccessibleChanged(PaintBox2);
 }
 
 void TForm1::PlaceEntry(int32_t animal)
@@ -26,6 +30,7 @@ void TForm1::PlaceEntry(int32_t animal)
     TBitmap &bmp = cell.Bitmap();
     BitBlt(Paintbox1->Canvas(), WriteCursor.Left, WriteCursor.Top, 16, 16, bmp.Canvas(), 0, 0);
     WriteCursor.Left += 24;
+    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::CursorToNextRow()
@@ -57,11 +62,13 @@ void TForm1::ShowAnswer()
         TPicture &cell = Collection->GetCell(image->Tag - 1);
         BitBlt(PaintBox2->Canvas(), 4 + 20 * (i - 1), 2, 16, 16, cell.Bitmap().Canvas(), 0, 0);
         AnswerShown = true;
+        AccessibleChanged(PaintBox2);
     }
 }
 
 void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
 {
+    KeyboardPlay(Key, Shift);
     // Exactly Ctrl and Alt: with Shift held as well it is not the reveal key.
     if ((Shift & (ssShift | ssAlt | ssCtrl)) != (ssCtrl | ssAlt) || Key != 'Z')
         return;

@@ -1,5 +1,6 @@
 // Game state and scoring: the hidden answer, row entry, scoring and the ends of a game.
 #include "game/Rules.h"
+#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "window/Form1.h"
 
@@ -51,6 +52,8 @@ void TForm1::Image1DblClick(TObject *Sender)
 bool TForm1::CheckUser()
 {
     const RowScore score = ScoreRow(Answer, RowEntries);
+    ScoredRows.push_back({{RowEntries[0], RowEntries[1], RowEntries[2], RowEntries[3]}, score.Ticks, score.Crosses});
+    AccessibleChanged(Paintbox1);
     m_markX = WriteCursor.Left;
     for (int i = 0; i < score.Ticks; ++i)
         DrawTick();

@@ -1,4 +1,5 @@
 #include "platform/Control.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ void TControl::SetVisible(bool v)
 {
     m_visible = v;
     QWidget::setVisible(v);
+    AccessibleChanged(this);
 }
 
 void TControl::SetEnabled(bool v)
@@ -59,6 +61,7 @@ void TControl::SetCaption(const QString &caption)
         return;
     m_caption = caption;
     CaptionChanged();
+    AccessibleChanged(this);
 }
 
 void TControl::SetFont(const TFont &font)

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include <QApplication>
@@ -30,6 +31,7 @@ static void centreOnScreen(QMessageBox &box)
 
 static int runBox(const DialogRequest &req)
 {
+    TellAccessibleChanges(); // what led to the message is heard before it
     if (auto &hook = DialogSeam::Hook())
         return hook(req);
     QMessageBox box(req.owner);

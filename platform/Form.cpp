@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Control.h"
@@ -14,6 +15,7 @@
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     qApp->installEventFilter(this);
@@ -174,6 +176,7 @@ int TForm::ShowModal()
     Show();
     QEventLoop loop;
     m_modalLoop = &loop;
+    TellAccessibleChanges();
     if (ModalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;
@@ -204,10 +207,12 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     // Key preview: the form sees a key before the control it is meant for, once, at its
-    // first delivery (to the focus widget, or to the form itself when nothing has focus).
+    // first delivery (to the form's focus widget, or to the form itself when nothing has
+    // focus). The form's own focus widget, not the application's: keys can arrive while no
+    // window counts as active yet, as right after a message box.
     if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        const bool first = w == QApplication::focusWidget() || (w == this && !focusWidget());
+        const bool first = w == (focusWidget() ? focusWidget() : this);
         if (first && w->window() == this) {
             auto *ke = static_cast<QKeyEvent *>(event);
             Word key = VirtualKeyFromQt(ke->key());

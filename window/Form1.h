@@ -10,6 +10,7 @@
 #include "platform/Timer.h"
 #include <cstdint>
 #include <random>
+#include <vector>
 
 class TFormSplash;
 class TAboutBox;
@@ -67,6 +68,14 @@ public:
     int32_t BestTime = 0;
     bool AnswerShown = false;
 
+    // The rows scored on the check board in this game, with their marks, for a screen reader.
+    struct ScoredRow {
+        int32_t Entries[4];
+        int Ticks;
+        int Crosses;
+    };
+    std::vector<ScoredRow> ScoredRows;
+
     // The six animal images by number: AnimalImage(1) is Image1.
     TImage *AnimalImage(int n) const;
 
@@ -106,6 +115,13 @@ public:
     void QuennickClick(TObject *Sender);
     void FrameControl(TControl *control, int w);
     void FrameAndFillWhite(TControl *control, int w, int m);
+
+    // Play without a mouse: keys 1 to 6 enter the animals, Ctrl+Q leaves.
+    void KeyboardPlay(Word Key, TShiftState Shift);
+    // What a screen reader reads of the window: roles, names, texts, actions.
+    void DescribeForAccessibility();
+    QString BoardText() const;
+    QString AnswerText() const;
 
     TFormSplash *FormSplash = nullptr; // created by FormCreate
     // Creates the splash window in FormCreate; tests may turn it off.

@@ -58,6 +58,7 @@ TForm1::TForm1()
     Form1 = this;
     Name = QStringLiteral("Form1");
     CreateControls();
+    DescribeForAccessibility();
     FinishCreate();
 }
 

@@ -1,0 +1,411 @@
+// The screen reader's view of the windows, through Qt's accessibility bridge (AT-SPI on Linux).
+#include "platform/Accessibility.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Control.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/Memo.h"
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+struct Entry {
+    TAccessibleDescription description;
+    quint64 order = 0; // order of description: the reading order within the window
+};
+
+// What a screen reader was last able to read of a control, to tell it what changed.
+struct Seen {
+    QString name;
+    QString text;
+    bool pressed = false;
+};
+
+QHash<const QObject *, Entry> &entries()
+{
+    static QHash<const QObject *, Entry> e;
+    return e;
+}
+
+QHash<const QObject *, Seen> &seen()
+{
+    static QHash<const QObject *, Seen> s;
+    return s;
+}
+
+QList<QPointer<TControl>> &pending()
+{
+    static QList<QPointer<TControl>> p;
+    return p;
+}
+
+bool g_flushPosted = false;
+quint64 g_nextOrder = 0;
+
+// Entries go with their control: a later control may be built at the same address.
+void forgetOnDestruction(QObject *o)
+{
+    static QSet<const QObject *> watched;
+    if (watched.contains(o))
+        return;
+    watched.insert(o);
+    QObject::connect(o, &QObject::destroyed, [o] {
+        watched.remove(o);
+        entries().remove(o);
+        seen().remove(o);
+    });
+}
+
+// "&Start New" reads "Start New"; "&&" is a plain "&".
+QString withoutAccelerator(const QString &caption, QString *key = nullptr)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+            if (key && key->isEmpty() && caption.at(i) != QLatin1Char('&'))
+                *key = caption.at(i).toUpper();
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+// The description given to the control, or what its kind reads as without one.
+TAccessibleDescription describe(TControl *c)
+{
+    if (auto it = entries().constFind(c); it != entries().constEnd())
+        return it->description;
+    TAccessibleDescription d;
+    if (auto *label = qobject_cast<TLabel *>(c)) {
+        d.Role = TAccessibleRole::Label;
+        d.Name = withoutAccelerator(label->Caption());
+        d.Text = [label] { return withoutAccelerator(label->Caption()); };
+    } else if (auto *button = qobject_cast<TButton *>(c)) {
+        d.Role = TAccessibleRole::PushButton;
+        d.Name = withoutAccelerator(button->Caption(), &d.Shortcut);
+        d.Action = [button] { button->Click(); };
+    } else if (auto *memo = qobject_cast<TMemo *>(c)) {
+        d.Role = TAccessibleRole::ReadOnlyText;
+        d.Text = [memo] { return memo->Text(); };
+    }
+    return d;
+}
+
+Seen snapshot(TControl *c)
+{
+    const TAccessibleDescription d = describe(c);
+    return {d.Name, d.Text ? d.Text() : QString(), d.Pressed && d.Pressed()};
+}
+
+bool isForm(const QObject *o)
+{
+    return dynamic_cast<const TForm *>(o) != nullptr;
+}
+
+// The controls of a window in the order a screen reader meets them.
+QList<TControl *> readableControls(const TForm *form)
+{
+    QList<TControl *> described, others;
+    for (TComponent *comp : form->Components()) {
+        auto *c = dynamic_cast<TControl *>(comp);
+        if (!c || c->parentWidget() != form)
+            continue;
+        if (entries().contains(c)) {
+            if (entries().value(c).description.Role != TAccessibleRole::None)
+                described.append(c);
+        } else if (describe(c).Role != TAccessibleRole::None) {
+            others.append(c);
+        }
+    }
+    std::stable_sort(described.begin(), described.end(),
+                     [](TControl *a, TControl *b) { return entries().value(a).order < entries().value(b).order; });
+    return described + others;
+}
+
+QString applicationTitle()
+{
+    return Application ? Application->Title() : QCoreApplication::applicationName();
+}
+
+class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ControlAccessible(TControl *c) : QAccessibleWidget(c) {}
+
+    TControl *control() const { return static_cast<TControl *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface && describe(control()).Text)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::Role role() const override
+    {
+        switch (describe(control()).Role) {
+        case TAccessibleRole::PushButton:
+        case TAccessibleRole::ToggleButton: return QAccessible::Button;
+        case TAccessibleRole::Graphic: return QAccessible::Graphic;
+        case TAccessibleRole::Label: return QAccessible::StaticText;
+        case TAccessibleRole::ReadOnlyText: return QAccessible::EditableText;
+        case TAccessibleRole::None: break;
+        }
+        return QAccessible::NoRole;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const TAccessibleDescription d = describe(control());
+        switch (t) {
+        case QAccessible::Name: return d.Name;
+        case QAccessible::Description:
+            return d.Description.isEmpty() ? QAccessibleWidget::text(QAccessible::Description) : d.Description;
+        case QAccessible::Accelerator: return d.Shortcut;
+        case QAccessible::Value: return d.Text ? d.Text() : QString();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TAccessibleDescription d = describe(control());
+        if (d.Role == TAccessibleRole::ToggleButton) {
+            s.checkable = true;
+            s.checked = s.pressed = d.Pressed && d.Pressed();
+        }
+        if (d.Role == TAccessibleRole::ReadOnlyText) {
+            s.readOnly = true;
+            s.editable = false;
+        }
+        if (auto *b = qobject_cast<TButton *>(control()))
+            s.defaultButton = b->Default();
+        return s;
+    }
+
+    // The inside of a control (a memo's editor) is the control itself here.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        const TAccessibleDescription d = describe(control());
+        if (d.Action)
+            names << (d.Role == TAccessibleRole::ToggleButton ? toggleAction() : pressAction());
+        if (control()->focusPolicy() != Qt::NoFocus)
+            names << setFocusAction();
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        const TAccessibleDescription d = describe(control());
+        if ((name == pressAction() || name == toggleAction()) && d.Action) {
+            if (!control()->isEnabled())
+                return;
+            // The request is answered first: the action may open a modal window, and a screen
+            // reader waiting for its answer could not read it.
+            QPointer<TControl> c = control();
+            const auto action = d.Action;
+            QMetaObject::invokeMethod(
+                qApp, [c, action] {
+                    if (c && c->isEnabled())
+                        Guarded(action);
+                },
+                Qt::QueuedConnection);
+        } else if (name == setFocusAction()) {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        const TAccessibleDescription d = describe(control());
+        if ((name == pressAction() || name == toggleAction()) && !d.Shortcut.isEmpty())
+            return {d.Shortcut};
+        return {};
+    }
+
+    // Text: the whole of it, read-only, without a caret or selection.
+    QString currentText() const
+    {
+        const TAccessibleDescription d = describe(control());
+        return d.Text ? d.Text() : QString();
+    }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString t = currentText();
+        if (endOffset < 0 || endOffset > t.size())
+            endOffset = int(t.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(currentText().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+};
+
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm *f)
+        : QAccessibleWidget(f, f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window)
+    {
+    }
+
+    TForm *form() const { return static_cast<TForm *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return form()->Caption().isEmpty() ? applicationTitle() : form()->Caption();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return int(readableControls(form()).size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<TControl *> controls = readableControls(form());
+        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls.at(index)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(readableControls(form()).indexOf(qobject_cast<TControl *>(child->object())));
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QList<TControl *> controls = readableControls(form());
+        // The topmost control at the point: later controls lie above earlier ones.
+        TControl *hit = nullptr;
+        for (TComponent *comp : form()->Components())
+            if (auto *c = dynamic_cast<TControl *>(comp); c && controls.contains(c) && c->isVisible() &&
+                                                           QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).contains(x, y))
+                hit = c;
+        return hit ? QAccessible::queryAccessibleInterface(hit) : nullptr;
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (auto *c = dynamic_cast<TControl *>(object)) {
+        forgetOnDestruction(c);
+        seen().insert(c, snapshot(c));
+        return new ControlAccessible(c);
+    }
+    if (isForm(object))
+        return new FormAccessible(static_cast<TForm *>(object));
+    return nullptr;
+}
+
+void send(QAccessibleEvent &&event)
+{
+    if (const auto &listener = AccessibilitySeam::Listener())
+        listener(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void TellAccessibleChanges()
+{
+    g_flushPosted = false;
+    const QList<QPointer<TControl>> controls = std::exchange(pending(), {});
+    for (const QPointer<TControl> &c : controls) {
+        if (!c || !seen().contains(c))
+            continue;
+        const Seen before = seen().value(c);
+        const Seen now = snapshot(c);
+        seen().insert(c, now);
+        if (now.name != before.name)
+            send(QAccessibleEvent(c, QAccessible::NameChanged));
+        if (now.text != before.text) {
+            // What changed after the part both share, as a removal and an insertion (what every
+            // bridge passes on): a new animal on the board is told as ", Rabbit.", not the board.
+            qsizetype same = 0;
+            while (same < before.text.size() && same < now.text.size() && before.text[same] == now.text[same])
+                ++same;
+            if (same < before.text.size())
+                send(QAccessibleTextRemoveEvent(c, int(same), before.text.mid(same)));
+            if (same < now.text.size())
+                send(QAccessibleTextInsertEvent(c, int(same), now.text.mid(same)));
+        }
+        if (now.pressed != before.pressed) {
+            QAccessible::State changed;
+            changed.checked = true;
+            changed.pressed = true;
+            send(QAccessibleStateChangeEvent(c, changed));
+        }
+    }
+}
+
+void SetAccessibleDescription(TControl *control, TAccessibleDescription description)
+{
+    if (!control)
+        return;
+    forgetOnDestruction(control);
+    entries().insert(control, {std::move(description), g_nextOrder++});
+    // Part of building the window: what it reads from now on is nothing to announce.
+    if (seen().contains(control))
+        seen().insert(control, snapshot(control));
+}
+
+void HideFromAccessibility(TControl *control)
+{
+    SetAccessibleDescription(control, {});
+}
+
+void AccessibleChanged(TControl *control)
+{
+    // Only what a screen reader has already read can have changed for it.
+    if (!control || !(QAccessible::isActive() || AccessibilitySeam::Listener()) || !seen().contains(control))
+        return;
+    if (!pending().contains(control))
+        pending().append(control);
+    if (!g_flushPosted && qApp) {
+        g_flushPosted = true;
+        QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
+    }
+}
+
+std::function<void(QAccessibleEvent *)> &AccessibilitySeam::Listener()
+{
+    static std::function<void(QAccessibleEvent *)> listener;
+    return listener;
+}
+
+void InstallAccessibility()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(factory);
+        installed = true;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QAccessibleEvent;
+class TControl;
+
+// What a screen reader is told about a control: its role, the name it speaks, the text it
+// reads, its one action and its pressed state. Enabled, visible and focused follow the
+// control itself.
+enum class TAccessibleRole {
+    None,         // left out: decoration, second copies, hidden holders of pictures
+    PushButton,
+    ToggleButton, // a push button that stays pressed (Pressed says when)
+    Graphic,
+    Label,        // a name, and Text for what it shows
+    ReadOnlyText, // a text the player reads but cannot change
+};
+
+struct TAccessibleDescription {
+    TAccessibleRole Role = TAccessibleRole::None;
+    QString Name;
+    QString Description;           // empty: the control's hint, when it shows one
+    QString Shortcut;              // the key that does the action, e.g. "S"
+    std::function<QString()> Text; // read each time it is asked for
+    // Runs later as an input event would, never while a screen reader's request is answered,
+    // and only while the control is enabled.
+    std::function<void()> Action;
+    std::function<bool()> Pressed; // toggle buttons
+};
+
+// Gives a control its description. The order of these calls is the order in which a screen
+// reader meets the controls of a window; labels, push buttons and memos without one read as
+// their captions after those, everything else without one is left out.
+void SetAccessibleDescription(TControl *control, TAccessibleDescription description);
+void HideFromAccessibility(TControl *control);
+
+// What a screen reader may have read of the control may have changed (its name, text or
+// pressed state): once the current handler has finished, the changes are told as events.
+// Costs nothing while no screen reader listens.
+void AccessibleChanged(TControl *control);
+
+// Called once per window before its controls exist: interfaces are created by this layer.
+void InstallAccessibility();
+// Tells the changes now rather than after the handler: before a modal window opens, so that a
+// screen reader hears the last row before the message about it.
+void TellAccessibleChanges();
+
+// Lets widget tests hear the events that tell the changes, as a screen reader would, without
+// one. Unset in the real binary.
+class AccessibilitySeam {
+public:
+    static std::function<void(QAccessibleEvent *)> &Listener();
+};

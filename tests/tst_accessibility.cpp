@@ -1,0 +1,559 @@
+// Keyboard play and a screen reader's view of the game, read through Qt's accessibility
+// interfaces as a screen reader's bridge reads them.
+#include "app/About.h"
+#include "app/Splash.h"
+#include "game/Rules.h"
+#include "platform/Accessibility.h"
+#include "support/GameFixture.h"
+#include <QAccessible>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QAccessibleInterface *acc(QObject *o)
+{
+    return QAccessible::queryAccessibleInterface(o);
+}
+
+QString textOf(QObject *o)
+{
+    QAccessibleTextInterface *t = acc(o)->textInterface();
+    return t ? t->text(0, t->characterCount()) : QStringLiteral("<no text>");
+}
+
+QAccessible::State stateOf(QObject *o)
+{
+    return acc(o)->state();
+}
+
+// Lets what is due after the current handler happen: an action asked for, then the events
+// telling what it changed (posted while the first ran, so handled in a second round).
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Runs the control's action as a screen reader asks for it.
+void act(QObject *o, const QString &action = QAccessibleActionInterface::pressAction())
+{
+    QAccessibleActionInterface *a = acc(o)->actionInterface();
+    QVERIFY(a);
+    QVERIFY2(a->actionNames().contains(action), qPrintable(a->actionNames().join(QLatin1Char(','))));
+    a->doAction(action);
+    settle();
+}
+
+QString roleName(QAccessible::Role r)
+{
+    switch (r) {
+    case QAccessible::Window: return QStringLiteral("window");
+    case QAccessible::Dialog: return QStringLiteral("dialog");
+    case QAccessible::Button: return QStringLiteral("push button");
+    case QAccessible::Graphic: return QStringLiteral("graphic");
+    case QAccessible::StaticText: return QStringLiteral("label");
+    case QAccessible::EditableText: return QStringLiteral("text");
+    default: return QStringLiteral("role %1").arg(int(r));
+    }
+}
+
+// "role: name" for every child of a window, in the order a screen reader walks them.
+QStringList tree(QObject *window)
+{
+    QStringList out;
+    QAccessibleInterface *w = acc(window);
+    for (int i = 0; i < w->childCount(); ++i) {
+        QAccessibleInterface *c = w->child(i);
+        out << roleName(c->role()) + QStringLiteral(": ") + c->text(QAccessible::Name);
+    }
+    return out;
+}
+
+// Depth first, the first interface below `root` that `match` accepts.
+QAccessibleInterface *findBelow(QAccessibleInterface *root, const std::function<bool(QAccessibleInterface *)> &match)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *c = root->child(i);
+        if (!c)
+            continue;
+        if (match(c))
+            return c;
+        if (QAccessibleInterface *below = findBelow(c, match))
+            return below;
+    }
+    return nullptr;
+}
+
+// Every event told to the bridge, with what it carries.
+struct EventLog {
+    struct Event {
+        QObject *object;
+        QAccessible::Event type;
+        QString text;
+        QAccessible::State changed;
+    };
+    static std::vector<Event> &events()
+    {
+        static std::vector<Event> e;
+        return e;
+    }
+    EventLog()
+    {
+        events().clear();
+        AccessibilitySeam::Listener() = [](QAccessibleEvent *e) {
+            Event ev{e->object(), e->type(), {}, {}};
+            if (e->type() == QAccessible::TextInserted)
+                ev.text = static_cast<QAccessibleTextInsertEvent *>(e)->textInserted();
+            if (e->type() == QAccessible::TextRemoved)
+                ev.text = static_cast<QAccessibleTextRemoveEvent *>(e)->textRemoved();
+            if (e->type() == QAccessible::StateChanged)
+                ev.changed = static_cast<QAccessibleStateChangeEvent *>(e)->changedStates();
+            events().push_back(ev);
+        };
+    }
+    ~EventLog() { AccessibilitySeam::Listener() = nullptr; }
+    // The texts inserted into (or removed from) the object, oldest first.
+    QStringList texts(QObject *o, QAccessible::Event type) const
+    {
+        QStringList t;
+        for (const Event &e : events())
+            if (e.object == o && e.type == type)
+                t << e.text;
+        return t;
+    }
+    QStringList inserted(QObject *o) const { return texts(o, QAccessible::TextInserted); }
+    QStringList removed(QObject *o) const { return texts(o, QAccessible::TextRemoved); }
+    int count(QObject *o, QAccessible::Event type) const
+    {
+        int n = 0;
+        for (const Event &e : events())
+            n += e.object == o && e.type == type;
+        return n;
+    }
+    bool stateChanged(QObject *o, const std::function<bool(const QAccessible::State &)> &which) const
+    {
+        for (const Event &e : events())
+            if (e.object == o && e.type == QAccessible::StateChanged && which(e.changed))
+                return true;
+        return false;
+    }
+};
+
+// A key pressed where the keyboard is: the focused control, or the window.
+void pressKey(TForm1 *f, Qt::Key k, Qt::KeyboardModifiers mods = {})
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QTest::keyClick(target, k, mods);
+}
+
+// A clock that does not tick during the test: the times in the messages are known.
+void startWithQuietClock(TForm1 *f)
+{
+    act(f->btnStart);
+    f->Timer1->SetInterval(1000 * 1000);
+}
+
+bool checked(const QAccessible::State &s)
+{
+    return s.checked;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> config;
+
+private slots:
+    void init()
+    {
+        config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    }
+    void cleanup() { TForm1::CreateSplash() = true; }
+
+    void theWindowAsAScreenReaderWalksIt()
+    {
+        GameWindow w;
+        QCOMPARE(acc(w.form.get())->role(), QAccessible::Window);
+        QCOMPARE(acc(w.form.get())->text(QAccessible::Name), QStringLiteral("Zoravel"));
+        const QStringList expected = {
+            "push button: About Zoravel",
+            "label: Time",
+            "label: Best time",
+            "text: Answer",
+            "graphic: Question mark",
+            "label: The animal is right but not its position.",
+            "graphic: Tick",
+            "label: All Correct both position and animal kind.",
+            "push button: Start New",
+            "push button: Pause",
+            "push button: Penguin",
+            "push button: Red bird",
+            "push button: Butterfly",
+            "push button: Snail",
+            "push button: Striped fish",
+            "push button: Rabbit",
+            "text: Check board",
+            "push button: Exit",
+            "graphic: Move handle",
+        };
+        QCOMPARE(tree(w.form.get()), expected);
+        // Each child knows its place; the shapes, the picture holders, the logo and the
+        // legends' other copies are not met at all.
+        QAccessibleInterface *win = acc(w.form.get());
+        for (int i = 0; i < win->childCount(); ++i) {
+            QCOMPARE(win->child(i)->parent(), win);
+            QCOMPARE(win->indexOfChild(win->child(i)), i);
+        }
+        for (QObject *left : std::initializer_list<QObject *>{w->Shape1, w->Shape2, w->Shape3, w->Label2, w->Label3, w->Label6,
+                                                              w->Label7, w->Collection, w->Logo, w->Image11, w->Image8})
+            QCOMPARE(win->indexOfChild(acc(left)), -1);
+    }
+
+    void descriptionsShortcutsAndActions()
+    {
+        GameWindow w;
+        QCOMPARE(acc(w->btnStart)->text(QAccessible::Description), QStringLiteral("Click here to start a new game."));
+        const auto bindings = [](QObject *o) {
+            QAccessibleActionInterface *a = acc(o)->actionInterface();
+            return a->keyBindingsForAction(a->actionNames().value(0));
+        };
+        QCOMPARE(bindings(w->btnStart), QStringList{"S"});
+        QCOMPARE(bindings(w->BtnPause), QStringList{"P"});
+        for (int n = 1; n <= 6; ++n) {
+            QCOMPARE(acc(w->AnimalImage(n))->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+            QCOMPARE(bindings(w->AnimalImage(n)), QStringList{QString::number(n)});
+        }
+        QCOMPARE(acc(w->BtnPause)->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+        for (QObject *o : std::initializer_list<QObject *>{w->Quennick, w->Image10})
+            QCOMPARE(acc(o)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QVERIFY(acc(w->Image9)->actionInterface()->actionNames().isEmpty());
+    }
+
+    // One game read as a screen reader reads it: before, during, paused and after.
+    void aGameReadThroughItsActions()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        const auto animalsUnavailable = [f](bool unavailable) {
+            for (int n = 1; n <= 6; ++n)
+                if (bool(stateOf(f->AnimalImage(n)).disabled) != unavailable)
+                    return false;
+            return true;
+        };
+
+        // Before the first game.
+        QCOMPARE(textOf(f->Paintbox1), QString());
+        QCOMPARE(textOf(f->PaintBox2), QString());
+        QCOMPARE(textOf(f->Label1), QStringLiteral("000"));
+        QCOMPARE(textOf(f->lblBestTime), QStringLiteral("999"));
+        QVERIFY(animalsUnavailable(true));
+        QVERIFY(stateOf(f->BtnPause).disabled);
+        QVERIFY(!stateOf(f->BtnPause).checked);
+        act(f->AnimalImage(1)); // refused, as a double-click on a disabled image
+        QCOMPARE(f->EntryNo, 0);
+
+        startWithQuietClock(f);
+        QVERIFY(f->Timer1->Enabled());
+        setAnswer(f, {6, 4, 1, 5}); // Rabbit, Snail, Penguin, Striped fish
+        QVERIFY(animalsUnavailable(false));
+        QVERIFY(!stateOf(f->BtnPause).disabled);
+        QVERIFY(!stateOf(f->BtnPause).pressed);
+        QCOMPARE(textOf(f->Paintbox1), QString());
+
+        act(f->AnimalImage(1));
+        act(f->AnimalImage(2));
+        act(f->AnimalImage(1)); // twice in a row: refused
+        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird."));
+        act(f->AnimalImage(3));
+        act(f->AnimalImage(4));
+        // Worked out by hand against Rabbit, Snail, Penguin, Striped fish: Penguin and Snail are
+        // answer animals in other places.
+        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks."));
+
+        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Paused"));
+        QVERIFY(stateOf(f->BtnPause).pressed);
+        QVERIFY(stateOf(f->BtnPause).checked);
+        QVERIFY(animalsUnavailable(true));
+        act(f->AnimalImage(6)); // refused while paused
+        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
+        QVERIFY(!stateOf(f->BtnPause).pressed);
+        QVERIFY(animalsUnavailable(false));
+
+        for (int a : {6, 4, 5, 2}) // two in place, one elsewhere
+            act(f->AnimalImage(a));
+        act(f->AnimalImage(3));
+        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks.\n"
+                                                      "Row 2: Rabbit, Snail, Striped fish, Red bird. 2 ticks, 1 question mark.\n"
+                                                      "Row 3: Butterfly."));
+        QCOMPARE(textOf(f->PaintBox2), QString()); // the strip is blank during play
+
+        for (int a : {4, 1, 5})
+            act(f->AnimalImage(a));
+        QVERIFY(dialogs.shown.empty());
+        QVERIFY(textOf(f->Paintbox1).endsWith(QLatin1String("\nRow 3: Butterfly, Snail, Penguin, Striped fish. 3 ticks.")));
+        // The fourth row wins.
+        for (int a : {6, 4, 1, 5})
+            act(f->AnimalImage(a));
+        QCOMPARE(dialogs.texts().value(0), QStringLiteral("Congraulation! You Win The Game In 0 Sec"));
+        QVERIFY(textOf(f->Paintbox1).endsWith(QLatin1String("\nRow 4: Rabbit, Snail, Penguin, Striped fish. 4 ticks.")));
+        QCOMPARE(textOf(f->PaintBox2), QStringLiteral("Rabbit, Snail, Penguin, Striped fish"));
+        QCOMPARE(textOf(f->lblBestTime), QStringLiteral("000"));
+        QVERIFY(animalsUnavailable(true));
+        QVERIFY(stateOf(f->BtnPause).disabled);
+        QVERIFY(!stateOf(f->BtnPause).pressed);
+
+        // A new game clears both.
+        act(f->btnStart);
+        QCOMPARE(textOf(f->Paintbox1), QString());
+        QCOMPARE(textOf(f->PaintBox2), QString());
+    }
+
+    void marksAreCountedInWords_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("crosses");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("none") << 0 << 0 << "No marks.";
+        QTest::newRow("one tick") << 1 << 0 << "1 tick.";
+        QTest::newRow("one each") << 1 << 1 << "1 tick, 1 question mark.";
+        QTest::newRow("plurals") << 2 << 2 << "2 ticks, 2 question marks.";
+        QTest::newRow("question marks alone") << 0 << 3 << "3 question marks.";
+    }
+    void marksAreCountedInWords()
+    {
+        QFETCH(int, ticks);
+        QFETCH(int, crosses);
+        QFETCH(QString, said);
+        GameWindow w(false);
+        w->Startup();
+        w->ScoredRows.push_back({{5, 3, 2, 6}, ticks, crosses});
+        w->RowNo = 2;
+        QCOMPARE(textOf(w->Paintbox1), QStringLiteral("Row 1: Striped fish, Butterfly, Red bird, Rabbit. ") + said);
+    }
+
+    void theAnswerReadsOnlyWhileItIsDrawn()
+    {
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        f->Startup();
+        setAnswer(f, {2, 3, 4, 5});
+        std::optional<QString> during;
+        // The reveal key's moment: read while its wait goes on.
+        QTimer::singleShot(50, [&] { during = textOf(f->PaintBox2); });
+        pressKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(during.has_value());
+        QCOMPARE(*during, QStringLiteral("Red bird, Butterfly, Snail, Striped fish"));
+        QCOMPARE(textOf(f->PaintBox2), QString());
+        // Drawn at the end of a game, then blanked by a repaint of its area.
+        f->Finished();
+        QCOMPARE(textOf(f->PaintBox2), QStringLiteral("Red bird, Butterfly, Snail, Striped fish"));
+        f->PaintBox2->repaint();
+        QCOMPARE(textOf(f->PaintBox2), QString());
+    }
+
+    void changesAreToldAsEvents()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        for (QObject *o : std::initializer_list<QObject *>{f->Paintbox1, f->PaintBox2, f->Label1, f->BtnPause, f->Image1})
+            acc(o); // read once, as a screen reader reads the window first
+        EventLog log;
+        startWithQuietClock(f);
+        setAnswer(f, {1, 2, 3, 4});
+
+        act(f->Image5);
+        QCOMPARE(log.inserted(f->Paintbox1), QStringList{"Row 1: Striped fish."});
+        QCOMPARE(log.count(f->Paintbox1, QAccessible::TextRemoved), 0); // the board was empty
+        // What is new is told, after what the board already said.
+        act(f->Image6);
+        QCOMPARE(log.removed(f->Paintbox1), QStringList{"."});
+        QCOMPARE(log.inserted(f->Paintbox1).value(1), QStringLiteral(", Rabbit."));
+
+        f->Timer1Timer(f->Timer1);
+        settle();
+        QCOMPARE(log.removed(f->Label1), QStringList{"0"});
+        QCOMPARE(log.inserted(f->Label1), QStringList{"1"});
+
+        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
+        QVERIFY(log.stateChanged(f->BtnPause, checked));
+        QCOMPARE(log.removed(f->Paintbox1).last(), QStringLiteral("Row 1: Striped fish, Rabbit."));
+        QCOMPARE(log.inserted(f->Paintbox1).last(), QStringLiteral("Paused"));
+
+        act(f->btnStart);
+        setAnswer(f, {1, 2, 3, 4});
+        QString boardToldWhenTheMessageOpened;
+        dialogs.onShow = [&](const DialogRequest &) {
+            if (log.inserted(f->Paintbox1).size())
+                boardToldWhenTheMessageOpened = log.inserted(f->Paintbox1).last();
+        };
+        for (int a : {1, 2, 3, 4})
+            act(f->AnimalImage(a));
+        QCOMPARE(log.inserted(f->PaintBox2), QStringList{"Penguin, Red bird, Butterfly, Snail"});
+        QCOMPARE(boardToldWhenTheMessageOpened, QStringLiteral(", Snail. 4 ticks."));
+        // A change nobody can hear is not told: the same text again sends nothing.
+        const size_t before = EventLog::events().size();
+        AccessibleChanged(f->Paintbox1);
+        settle();
+        QCOMPARE(EventLog::events().size(), before);
+    }
+
+    void keysEnterTheAnimals_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("animal"); // 0: nothing entered
+        QTest::newRow("1") << int(Qt::Key_1) << 0 << 1;
+        QTest::newRow("6") << int(Qt::Key_6) << 0 << 6;
+        QTest::newRow("keypad 3") << int(Qt::Key_3) << int(Qt::KeypadModifier) << 3;
+        QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 5;
+        QTest::newRow("7") << int(Qt::Key_7) << 0 << 0;
+        QTest::newRow("0") << int(Qt::Key_0) << 0 << 0;
+        QTest::newRow("Ctrl+2") << int(Qt::Key_2) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Alt+2") << int(Qt::Key_2) << int(Qt::AltModifier) << 0;
+        QTest::newRow("Shift with keypad 4") << int(Qt::Key_4) << int(Qt::ShiftModifier | Qt::KeypadModifier) << 4;
+    }
+    void keysEnterTheAnimals()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, animal);
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        pressKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); // before a game: refused
+        QCOMPARE(f->EntryNo, 0);
+        pressKey(f, Qt::Key_S);
+        QCOMPARE(f->EntryNo, 1);
+        pressKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f->EntryNo, animal ? 2 : 1);
+        if (animal) {
+            QCOMPARE(f->RowEntries[0], animal);
+            pressKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); // once per row
+            QCOMPARE(f->EntryNo, 2);
+        }
+    }
+
+    void aWinningRowByKeys()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        pressKey(f, Qt::Key_S);
+        f->Timer1->SetInterval(1000 * 1000);
+        setAnswer(f, {3, 1, 6, 2});
+        for (Qt::Key k : {Qt::Key_3, Qt::Key_1, Qt::Key_6, Qt::Key_2})
+            pressKey(f, k);
+        QCOMPARE(dialogs.texts().value(0), QStringLiteral("Congraulation! You Win The Game In 0 Sec"));
+        QCOMPARE(stateName(gameState(f, true)), "over");
+        pressKey(f, Qt::Key_4); // over: the animals refuse
+        QCOMPARE(f->ScoredRows.size(), size_t(1));
+    }
+
+    // After two message boxes in a row the window system can hand the keys to the game window
+    // before the application counts it as active again: they still go to its focused control,
+    // and the window must see them first.
+    void keysReachTheGameWhileNoWindowCountsAsActive()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        pressKey(f, Qt::Key_S);
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::focusWidget());
+        QVERIFY(f->focusWidget());
+        QTest::keyClick(f->focusWidget(), Qt::Key_2);
+        QCOMPARE(f->EntryNo, 2);
+        QCOMPARE(f->RowEntries[0], 2);
+    }
+
+    void ctrlQLeavesAsTheExitImage()
+    {
+        DialogRecorder dialogs;
+        dialogs.answer = IDNO;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        pressKey(f, Qt::Key_S);
+        pressKey(f, Qt::Key_Q); // without Ctrl: nothing
+        QVERIFY(dialogs.shown.empty());
+        pressKey(f, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(dialogs.shown.empty());
+        pressKey(f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(dialogs.shown.size(), size_t(1));
+        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Exit"));
+        QVERIFY(f->isVisible());
+        QVERIFY(f->Timer1->Enabled()); // No: the game goes on
+        dialogs.answer = IDYES;
+        pressKey(f, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!f->isVisible());
+        QVERIFY(Application->Terminated());
+        QVERIFY(QFile::exists(config->path() + QStringLiteral("/Zoravel.Ini")));
+    }
+
+    void theAboutWindowAndTheSplashRead()
+    {
+        GameWindow w(false);
+        TAboutBox about;
+        QCOMPARE(acc(&about)->role(), QAccessible::Dialog);
+        QCOMPARE(acc(&about)->text(QAccessible::Name), QStringLiteral("About Zoravel"));
+        const QStringList t = tree(&about);
+        QCOMPARE(t.count(QStringLiteral("label: Quennick Zoravel.")), 1); // the shadow is not read
+        QVERIFY(t.contains(QStringLiteral("label: Physical Memory Available to Windows:")));
+        QVERIFY(t.contains(QStringLiteral("label: Memory in Use:")));
+        QVERIFY(t.contains(QStringLiteral("label: ") + about.PhysMem->Caption()));
+        QVERIFY(t.contains(QStringLiteral("push button: OK")));
+        QCOMPARE(textOf(about.Memo1), TAboutBox::Notice().join(QLatin1Char('\n')));
+        QVERIFY(stateOf(about.Memo1).readOnly);
+        QVERIFY(stateOf(about.OKButton).defaultButton);
+
+        // The OK button's action closes the window.
+        QTimer::singleShot(0, &about, [&] { act(about.OKButton); });
+        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(mrCancel); }); // should it not
+        QCOMPARE(about.ShowModal(), int(mrOk));
+
+        TFormSplash splash;
+        QCOMPARE(acc(&splash)->text(QAccessible::Name), QStringLiteral("Zoravel"));
+        QCOMPARE(tree(&splash), (QStringList{"label: by Quennick", "label: Version 1.10",
+                                             "label: " + splash.Label3->Caption()}));
+    }
+
+    void messageBoxesRead()
+    {
+        GameWindow w;
+        QString name, said, button;
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QAccessibleInterface *b = acc(box);
+            name = b->text(QAccessible::Name);
+            if (QAccessibleInterface *label = findBelow(b, [](QAccessibleInterface *c) {
+                    return c->role() == QAccessible::StaticText && !c->text(QAccessible::Name).isEmpty();
+                }))
+                said = label->text(QAccessible::Name);
+            if (QAccessibleInterface *ok = findBelow(b, [](QAccessibleInterface *c) { return c->role() == QAccessible::Button; })) {
+                button = ok->text(QAccessible::Name);
+                ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                pressed = true;
+            }
+        });
+        QTimer::singleShot(3000, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close(); // should the action not close it
+        });
+        ShowMessage(QStringLiteral("You lost! There is no free step left"));
+        QCOMPARE(name, QStringLiteral("Zoravel"));
+        QCOMPARE(said, QStringLiteral("You lost! There is no free step left"));
+        QCOMPARE(button, QStringLiteral("OK"));
+        QVERIFY(pressed);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
