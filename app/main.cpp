@@ -2,6 +2,7 @@
 #include "app/Splash.h"
 #include "app/Trace.h"
 #include "platform/Application.h"
+#include "platform/Density.h"
 #include "platform/Picture.h"
 #include "window/Form1.h"
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
         std::fputs("zoravel: no display found (DISPLAY is not set); start it from a desktop session.\n", stderr);
         return 1;
     }
+    ChooseDensityRounding(); // before the application object, which reads it
     QApplication qt(argc, argv);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
