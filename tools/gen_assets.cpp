@@ -1330,6 +1330,7 @@ int contactSheet(const QString& outPath, const QString& dir) {
   int height = 8;
   for (const QString& n : names) {
     pics.emplace_back(d.filePath(n));
+    pics.back().setDevicePixelRatio(1);  // shown by its pixels, whatever its @Nx name says
     zoom.push_back(n.contains("@3x") ? 1 : n.contains("@2x") ? 2 : 4);
     maxW = std::max(maxW, pics.back().width());
     maxBigW = std::max(maxBigW, pics.back().width() * zoom.back());
