@@ -7,7 +7,6 @@
 #include "platform/Density.h"
 #include "support/GameFixture.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
 
@@ -108,6 +107,16 @@ int pixelsOtherThanEnlarged(const QImage &shown, const QImage &oneX, const QImag
     return n;
 }
 
+// The window's own surface, without its controls, painted 1x: its frames are those of a 1x
+// screen, its tile the dense one reduced.
+QImage oneXSurface(QWidget *window)
+{
+    QImage one(447, 315, QImage::Format_ARGB32);
+    one.fill(Qt::magenta);
+    window->render(&one, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return one;
+}
+
 // The rim, the frames and the wells are drawn in these three colours, which the blue tile
 // never holds; in this process the 1x surface shows the dense tile reduced.
 bool isFramePixel(QRgb c)
@@ -155,16 +164,8 @@ void expectFile(const QImage &shot, const QRect &at, const char *file, Beneath k
 
 class TestDensity : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> config;
 
 private slots:
-    void init()
-    {
-        config = std::make_unique<QTemporaryDir>();
-        QVERIFY(config->isValid());
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
-    }
-
     void theScreenIsDense()
     {
         QVERIFY2(ratio() == 2 || ratio() == 3, "run with QT_SCALE_FACTOR 2 or 3");
@@ -198,9 +199,7 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        QImage one(447, 315, QImage::Format_ARGB32);
-        one.fill(Qt::magenta);
-        w->render(&one, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QImage one = oneXSurface(w.form.get());
         // The 1x surface is the one of the layout: raised rim, sunken frames, white wells.
         const QColor light(0, 159, 236), dark(0, 74, 111);
         QCOMPARE(one.pixelColor(1, 100), light);
@@ -226,7 +225,7 @@ private slots:
                          qPrintable(QStringLiteral("device pixel (%1, %2): %3, want %4")
                                         .arg(x).arg(y).arg(dense.pixelColor(x, y).name(), QColor(want).name())));
             }
-        QVERIFY(drawn > 10000 * k * k / 4); // the rim alone is over 3000 1x pixels
+        QVERIFY(drawn > 3000 * k * k); // the rim alone covers 3032 1x pixels
     }
 
     // The same in the window as the player sees it, controls and all: every rim, frame and
@@ -235,9 +234,7 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        QImage one(447, 315, QImage::Format_ARGB32);
-        one.fill(Qt::magenta);
-        w->render(&one, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QImage one = oneXSurface(w.form.get());
         const QImage shot = devicePixels(w->grab());
         QCOMPARE(shot.size(), QSize(447, 315) * k);
         QList<QRect> covered;
