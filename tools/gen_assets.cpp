@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -273,6 +274,10 @@ QImage quantise(const QImage& src, int colours, bool binaryAlpha) {
   }
 
   QImage out(img.size(), QImage::Format_Indexed8);
+  // The BMP writer copies out each row's padding, which QImage leaves as it finds it: zeroed,
+  // so that the dense art comes out the same at every run. (The 1x files keep the bytes they
+  // have always had.)
+  if (dense()) std::memset(out.bits(), 0, size_t(out.sizeInBytes()));
   QList<QRgb> table(palette.begin(), palette.end());
   out.setColorTable(table);
   std::map<QRgb, int> nearest;
