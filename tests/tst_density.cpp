@@ -138,8 +138,8 @@ QImage beneathOf(Beneath kind, const QRect &area, int k)
     }
 }
 
-// The picture `file` shown at the 1x rectangle `at` of `shot` is its art of density k (over
-// what lies beneath it) and has more of its own than the 1x art enlarged.
+// What `shot` shows at the 1x rectangle `at` is `art`, of density k, over what lies beneath
+// it, and a good part of it is other than the 1x picture `oneX` enlarged.
 void expectArt(const QImage &shot, const QRect &at, const QImage &art, const QImage &oneX, Beneath kind, int k)
 {
     const QRect area = deviceRect(at, k);
