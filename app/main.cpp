@@ -2,6 +2,7 @@
 #include "app/Splash.h"
 #include "app/Trace.h"
 #include "platform/Application.h"
+#include "platform/Density.h"
 #include "platform/Picture.h"
 #include "window/Form1.h"
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     static char fallbackName[] = "zoravel";
     int qtArgc = 1;
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    ChooseDensityRounding(); // before the application object, which reads it
     QApplication qt(qtArgc, qtArgv);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;

@@ -1,13 +1,27 @@
 #include "platform/Bitmap.h"
+#include "platform/Density.h"
 #include <QPainter>
+#include <cmath>
+
+namespace {
+
+int ratioOf(const QImage &image)
+{
+    return std::max(1, int(std::lround(image.devicePixelRatio())));
+}
+
+} // namespace
+
+TBitmap::TBitmap() : m_ratio(PictureDensity()) {}
 
 TBitmap::TBitmap(const QImage &image)
-    : m_image(image.convertToFormat(QImage::Format_RGB32)), m_width(image.width()), m_height(image.height())
+    : m_image(image.convertToFormat(QImage::Format_RGB32)), m_width(image.width() / ratioOf(image)),
+      m_height(image.height() / ratioOf(image)), m_ratio(ratioOf(image))
 {
 }
 
 TBitmap::TBitmap(const TBitmap &other)
-    : m_image(other.m_image.copy()), m_width(other.m_width), m_height(other.m_height)
+    : m_image(other.m_image.copy()), m_width(other.m_width), m_height(other.m_height), m_ratio(other.m_ratio)
 {
 }
 
@@ -17,6 +31,7 @@ TBitmap &TBitmap::operator=(const TBitmap &other)
         m_image = other.m_image.copy();
         m_width = other.m_width;
         m_height = other.m_height;
+        m_ratio = other.m_ratio;
     }
     return *this;
 }
@@ -31,7 +46,8 @@ void TBitmap::SetSize(int w, int h)
     m_height = h;
     QImage img;
     if (w > 0 && h > 0) {
-        img = QImage(w, h, QImage::Format_RGB32);
+        img = QImage(w * m_ratio, h * m_ratio, QImage::Format_RGB32);
+        img.setDevicePixelRatio(m_ratio);
         img.fill(Qt::white);
     }
     if (!m_image.isNull() && !img.isNull()) {

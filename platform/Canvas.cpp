@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
+#include <cmath>
 #include <cstdlib>
 
 TCanvas::TCanvas(QImage *image) : m_image(image) {}
@@ -90,9 +91,12 @@ void TCanvas::CopyRect(const TRect &dest, const TCanvas &source, const TRect &sr
     const QImage img = sourceImage(source);
     if (img.isNull())
         return;
+    // The source rectangle is in 1x pixels like the rest; the image is read in device pixels.
+    const qreal r = img.devicePixelRatio();
+    const QRectF from(src.Left * r, src.Top * r, src.Width() * r, src.Height() * r);
     paint([&](QPainter &p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(dest.ToQRect(), img, src.ToQRect());
+        p.drawImage(QRectF(dest.ToQRect()), img, from);
     });
 }
 
@@ -280,7 +284,9 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    if (!m_image || !QRect(QPoint(0, 0), m_image->size()).contains(x, y))
+    // The top-left device pixel of the 1x pixel (x, y).
+    const int r = m_image ? std::max(1, int(std::lround(m_image->devicePixelRatio()))) : 1;
+    if (!m_image || !QRect(QPoint(0, 0), m_image->size()).contains(x * r, y * r))
         return clBlack;
-    return FromQColor(m_image->pixelColor(x, y));
+    return FromQColor(m_image->pixelColor(x * r, y * r));
 }

@@ -1,5 +1,6 @@
 #include "platform/PaintBox.h"
 #include <QCoreApplication>
+#include "platform/Density.h"
 #include <QPaintEvent>
 #include <QPainter>
 #include <xcb/xcb.h>
@@ -32,8 +33,11 @@ bool TPaintBox::nativeEventFilter(const QByteArray &eventType, void *message, qi
 
 TCanvas &TPaintBox::Canvas()
 {
-    if (m_overlay.size() != size()) {
-        m_overlay = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // Of the pictures' density, so that cells copied onto it keep their every device pixel.
+    const int r = PictureDensity();
+    if (m_overlay.deviceIndependentSize() != QSizeF(size())) {
+        m_overlay = QImage(size().expandedTo(QSize(1, 1)) * r, QImage::Format_ARGB32_Premultiplied);
+        m_overlay.setDevicePixelRatio(r);
         m_overlay.fill(Qt::transparent);
         m_canvas.reset();
     }

@@ -1,6 +1,9 @@
 #include "platform/Picture.h"
+#include "platform/Density.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cmath>
 
 void TPicture::Assign(const TPicture &other)
 {
@@ -23,7 +26,18 @@ QImage ReadResourceImage(const QString &path)
 
 bool TPicture::LoadFromResource(const QString &path)
 {
-    QImage img = ReadResourceImage(path);
+    // Loaded once, at the density fixed for the run: the pictures of a window are drawn on
+    // one screen, and the check board's cells and marks are copied pixel for pixel between
+    // bitmaps, which therefore share one density.
+    const int density = PictureDensity();
+    const QString dense = DensityFileName(path, density);
+    QImage img;
+    if (density > 1 && QFile::exists(dense)) {
+        img = ReadResourceImage(dense);
+        img.setDevicePixelRatio(density); // whatever the reader made of the name
+    }
+    if (img.isNull())
+        img = ReadResourceImage(path);
     if (img.isNull()) {
         Clear();
         return false;
@@ -59,11 +73,20 @@ void TPicture::Clear()
     changed();
 }
 
+namespace {
+
+int iconRatio(const QImage &icon)
+{
+    return std::max(1, int(std::lround(icon.devicePixelRatio())));
+}
+
+} // namespace
+
 int TPicture::Width() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Width();
-    case IconKind: return m_icon.width();
+    case IconKind: return m_icon.width() / iconRatio(m_icon);
     default: return 0;
     }
 }
@@ -72,7 +95,7 @@ int TPicture::Height() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Height();
-    case IconKind: return m_icon.height();
+    case IconKind: return m_icon.height() / iconRatio(m_icon);
     default: return 0;
     }
 }

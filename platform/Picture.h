@@ -18,7 +18,9 @@ public:
     TPicture &operator=(const TPicture &other) { Assign(other); return *this; }
 
     void Assign(const TPicture &other);
-    // Loads a resource: a .bmp becomes a bitmap, anything else (.png with alpha) an icon.
+    // Loads a resource: a .bmp becomes a bitmap, anything else (.png with alpha) an icon. The
+    // art of the pictures' density is taken where there is some ("tick@2x.bmp" beside
+    // "tick.bmp"); the picture's size is the 1x size either way.
     bool LoadFromResource(const QString &path);
     void SetIcon(const QImage &image);
     void SetBitmap(const QImage &image);
@@ -28,13 +30,13 @@ public:
     bool HasGraphic() const { return m_kind != None; }
     bool IsBitmap() const { return m_kind == BitmapKind; }
     bool IsIcon() const { return m_kind == IconKind; }
-    int Width() const;
+    int Width() const; // in 1x pixels
     int Height() const;
     // Makes this picture a bitmap (replacing anything else with a new empty bitmap) and returns it.
     TBitmap &Bitmap();
     const TBitmap *BitmapIfAny() const { return m_kind == BitmapKind ? &m_bitmap : nullptr; }
     const QImage &IconImage() const { return m_icon; }
-    // The pixels as an image, whatever the kind (null when empty).
+    // The pixels as an image, whatever the kind (null when empty): device pixels, with their ratio.
     QImage ToImage() const;
 
     std::function<void()> OnChange;

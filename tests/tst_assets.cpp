@@ -37,6 +37,25 @@ const char* const kAnimals[] = {"penguin.png", "redbird.png", "butterfly.png",
 
 QImage load(const QString& name) { return QImage(":/assets/" + name); }
 
+// The art of density k beside a picture: "tick.bmp" at 2 is "tick@2x.bmp".
+QString dense(const QString& name, int k) {
+  if (k == 1) return name;
+  QString n = name;
+  return n.insert(n.lastIndexOf('.'), QString("@%1x").arg(k));
+}
+
+// The pictures of the windows have art for two and three device pixels a pixel; the
+// window and application icons come in sizes instead.
+bool hasDenseArt(const Asset& a) {
+  const QString n = a.name;
+  return !n.startsWith("window_icon") && !n.startsWith("app_icon");
+}
+
+void addDensityRows() {
+  QTest::addColumn<int>("density");
+  for (int k = 1; k <= 3; ++k) QTest::newRow(qPrintable(QString("%1x").arg(k))) << k;
+}
+
 // The icon composited on white and halved by averaging 2 x 2 blocks: what a
 // 16 x 16 cell of the same picture should look like.
 QImage reducedOnWhite(const QImage& icon) {
@@ -77,15 +96,22 @@ class TestAssets : public QObject {
  private slots:
   void picture_data() {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(kAssets)); ++i) QTest::newRow(kAssets[i].name) << i;
+    QTest::addColumn<int>("density");
+    for (int i = 0; i < int(std::size(kAssets)); ++i) {
+      QTest::newRow(kAssets[i].name) << i << 1;
+      if (hasDenseArt(kAssets[i]))
+        for (int k = 2; k <= 3; ++k) QTest::newRow(qPrintable(dense(kAssets[i].name, k))) << i << k;
+    }
   }
 
   void picture() {
     QFETCH(int, index);
+    QFETCH(int, density);
+    const int k = density;
     const Asset& a = kAssets[index];
-    const QImage img = load(a.name);
+    const QImage img = load(dense(a.name, k));
     QVERIFY2(!img.isNull(), a.name);
-    QCOMPARE(img.size(), QSize(a.w, a.h));
+    QCOMPARE(img.size(), QSize(a.w, a.h) * k);
 
     const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
     int clear = 0, opaque = 0;
@@ -99,25 +125,39 @@ class TestAssets : public QObject {
       }
     if (a.icon) {
       QVERIFY2(clear > 0, "an icon needs transparent pixels");
-      QVERIFY2(opaque > a.w * a.h / 8, "an icon needs a visible figure");
+      QVERIFY2(opaque > a.w * a.h * k * k / 8, "an icon needs a visible figure");
     } else {
       QVERIFY2(!img.hasAlphaChannel(), "a bitmap is opaque");
-      QCOMPARE(opaque, a.w * a.h);
+      QCOMPARE(opaque, a.w * a.h * k * k);
     }
     QVERIFY2(colours.size() <= a.colours, qPrintable(QString::number(colours.size())));
+    if (k > 1) {
+      // Drawn for the density, not the 1x picture enlarged: a good part of its pixels differ.
+      const QImage one = load(a.name).convertToFormat(QImage::Format_ARGB32);
+      int own = 0;
+      for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+          own += argb.pixel(x, y) != one.pixel(x / k, y / k);
+      QVERIFY2(own * 5 > argb.width() * argb.height(),
+               qPrintable(QString("%1 of %2 pixels differ from the 1x picture enlarged")
+                              .arg(own).arg(argb.width() * argb.height())));
+    }
   }
 
-  // Each cell must be the 32 x 32 animal halved, with at most light retouching,
+  // Each cell must be the animal of its density halved, with at most light retouching,
   // and look more like its own animal than like any other. A mean channel
   // difference of 12 allows about a dozen pixels redrawn outright; different
   // animals lie far above that.
+  void collectionCellsFollowTheAnimals_data() { addDensityRows(); }
   void collectionCellsFollowTheAnimals() {
-    const QImage strip = load("collection.bmp").convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(strip.size(), QSize(96, 16));
+    QFETCH(int, density);
+    const int c = 16 * density;  // the cell's side
+    const QImage strip = load(dense("collection.bmp", density)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(strip.size(), QSize(96, 16) * density);
     QList<QImage> reduced;
-    for (const char* name : kAnimals) reduced.append(reducedOnWhite(load(name)));
+    for (const char* name : kAnimals) reduced.append(reducedOnWhite(load(dense(name, density))));
     for (int k = 0; k < 6; ++k) {
-      const QImage cell = strip.copy(16 * k, 0, 16, 16);
+      const QImage cell = strip.copy(c * k, 0, c, c);
       const double own = distance(cell, reduced[k]);
       QVERIFY2(own < 12.0, qPrintable(QString("cell %1: %2").arg(k).arg(own)));
       double nearestOther = 255;
@@ -128,28 +168,35 @@ class TestAssets : public QObject {
           QVERIFY2(own < other,
                    qPrintable(QString("cell %1 is nearer animal %2: %3 vs %4").arg(k).arg(j + 1).arg(other).arg(own)));
         }
-      qInfo("cell %d: %.1f from its animal, %.1f from the nearest other", k, own, nearestOther);
+      qInfo("%dx cell %d: %.1f from its animal, %.1f from the nearest other", density, k, own, nearestOther);
     }
   }
 
   // The logo frames differ only in the glint above the emblem, so the
   // animation does not jitter; and the emblem is the one of the logo mark.
+  void logoFramesShareTheEmblem_data() { addDensityRows(); }
   void logoFramesShareTheEmblem() {
-    const QImage strip = load("logo.bmp").convertToFormat(QImage::Format_RGB32);
-    const QImage f1 = strip.copy(0, 0, 32, 32), f2 = strip.copy(32, 0, 32, 32),
-                 f3 = strip.copy(64, 0, 32, 32);
+    QFETCH(int, density);
+    const int k = density, f = 32 * k;  // the frame's side
+    const QImage strip = load(dense("logo.bmp", k)).convertToFormat(QImage::Format_RGB32);
+    const QImage f1 = strip.copy(0, 0, f, f), f2 = strip.copy(f, 0, f, f),
+                 f3 = strip.copy(2 * f, 0, f, f);
     QVERIFY(f1 != f2 && f2 != f3 && f1 != f3);
-    const int below = 12;  // the glint lives in the rows above
-    QCOMPARE(f1.copy(0, below, 32, 32 - below), f2.copy(0, below, 32, 32 - below));
-    QCOMPARE(f1.copy(0, below, 32, 32 - below), f3.copy(0, below, 32, 32 - below));
-    const QImage mark = reducedOnWhite(load("logo_mark.png"));
+    const int below = 12 * k;  // the glint lives in the rows above
+    QCOMPARE(f1.copy(0, below, f, f - below), f2.copy(0, below, f, f - below));
+    QCOMPARE(f1.copy(0, below, f, f - below), f3.copy(0, below, f, f - below));
+    const QImage mark = reducedOnWhite(load(dense("logo_mark.png", k)));
     QVERIFY(distance(mark, reducedOnWhite(f1.convertToFormat(QImage::Format_ARGB32))) < 12.0);
   }
 
   // The tile repeats without a seam: stepping across its edge changes the
   // colour no more than stepping between neighbours inside it.
+  void backgroundTilesWithoutSeam_data() { addDensityRows(); }
   void backgroundTilesWithoutSeam() {
-    const QImage tile = load("background.bmp").convertToFormat(QImage::Format_RGB32);
+    QFETCH(int, density);
+    const int k = density;
+    const QImage tile = load(dense("background.bmp", k)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(tile.size(), QSize(72, 72) * k);
     auto step = [&](int x0, int y0, int x1, int y1) {
       QRgb p = tile.pixel(x0, y0), q = tile.pixel(x1, y1);
       return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -48,9 +49,40 @@ struct Painter : QPainter {
 
 QPen pen(QColor c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
+// ---------------------------------------------------------------- density
+
+// The density being drawn: 1 for the pictures themselves, 2 and 3 for the @2x and @3x art
+// beside them, drawn again from the same geometry with that many device pixels a pixel.
+int g_density = 1;
+
+bool dense() { return g_density > 1; }
+
+// Outlines grow more slowly than the picture: a 1-pixel line at 1x is 1.5 device pixels at
+// 2x and 2 at 3x, so the denser art reads finer rather than heavier.
+double fine(double w) { return dense() ? w * (g_density + 1) / (2.0 * g_density) : w; }
+
+// A blank picture of w x h pixels at the current density.
+QImage blankArt(int w, int h, QColor fill = Qt::transparent) {
+  return blank(w * g_density, h * g_density, fill);
+}
+
+// Draws in the picture's own 1x coordinates whatever the density.
+struct ArtPainter : Painter {
+  explicit ArtPainter(QImage* img) : Painter(img) {
+    if (dense()) scale(g_density, g_density);
+  }
+};
+
+// The file of the current density: "penguin.png" at 2x is "penguin@2x.png".
+QString densityName(const QString& file) {
+  if (!dense()) return file;
+  const int dot = file.lastIndexOf('.');
+  return file.left(dot) + QString("@%1x").arg(g_density) + file.mid(dot);
+}
+
 void fillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, QColor line,
                   double width = 1.0) {
-  p.setPen(width > 0 ? pen(line, width) : QPen(Qt::NoPen));
+  p.setPen(width > 0 ? pen(line, fine(width)) : QPen(Qt::NoPen));
   p.setBrush(fill);
   p.drawPath(path);
 }
@@ -123,6 +155,11 @@ QImage render(int w, int h, double scale, const std::function<void(QPainter&)>& 
   p.scale(scale, scale);
   draw(p);
   return img;
+}
+
+// A w x h picture at the current density, drawn on its 1x grid.
+QImage art(int w, int h, const std::function<void(QPainter&)>& draw, QColor fill = Qt::transparent) {
+  return render(w * g_density, h * g_density, g_density, draw, fill);
 }
 
 QImage onWhite(const QImage& src) {
@@ -237,6 +274,10 @@ QImage quantise(const QImage& src, int colours, bool binaryAlpha) {
   }
 
   QImage out(img.size(), QImage::Format_Indexed8);
+  // The BMP writer copies out each row's padding, which QImage leaves as it finds it: zeroed,
+  // so that the dense art comes out the same at every run. (The 1x files keep the bytes they
+  // have always had.)
+  if (dense()) std::memset(out.bits(), 0, size_t(out.sizeInBytes()));
   QList<QRgb> table(palette.begin(), palette.end());
   out.setColorTable(table);
   std::map<QRgb, int> nearest;
@@ -266,7 +307,7 @@ QString g_outDir;
 bool g_ok = true;
 
 void save(const QImage& img, const QString& name) {
-  QString path = QDir(g_outDir).filePath(name);
+  QString path = QDir(g_outDir).filePath(densityName(name));
   if (!img.save(path)) {
     std::fprintf(stderr, "gen_assets: cannot write %s\n", qPrintable(path));
     g_ok = false;
@@ -307,6 +348,24 @@ void drawPenguin(QPainter& p) {
   p.drawEllipse(QPointF(13.6, 10.8), 1.35, 1.5);
   p.drawEllipse(QPointF(18.4, 10.8), 1.35, 1.5);
   fillOutlined(p, poly({{13.8, 13.2}, {18.2, 13.2}, {16, 16.6}}), orange, orangeDark, 0.8);
+  if (dense()) {
+    // glints in the eyes, the parting of the beak and a few breast feathers
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(13.1, 10.2), 0.45, 0.45);
+    p.drawEllipse(QPointF(17.9, 10.2), 0.45, 0.45);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(orangeDark, fine(0.5)));
+    p.drawLine(QPointF(14.6, 14.3), QPointF(17.4, 14.3));
+    p.setPen(pen(QColor(165, 172, 190), fine(0.5)));
+    for (int i = 0; i < 3; ++i) {
+      QPainterPath feather;
+      const double y = 19.5 + 3 * i;
+      feather.moveTo(13.6, y);
+      feather.quadTo(16, y + 1.2, 18.4, y);
+      p.drawPath(feather);
+    }
+  }
 }
 
 void drawRedBird(QPainter& p) {
@@ -314,7 +373,7 @@ void drawRedBird(QPainter& p) {
   // tail
   fillOutlined(p, poly({{20, 19}, {31, 24.5}, {30, 28.5}, {18, 24}}), QColor(170, 10, 10), redDark);
   // legs
-  p.setPen(pen(QColor(70, 50, 40), 1.2));
+  p.setPen(pen(QColor(70, 50, 40), fine(1.2)));
   p.drawLine(QPointF(14, 25), QPointF(13, 30.5));
   p.drawLine(QPointF(18, 25), QPointF(18.5, 30.5));
   p.drawLine(QPointF(11, 30.5), QPointF(15, 30.5));
@@ -340,6 +399,21 @@ void drawRedBird(QPainter& p) {
   p.drawEllipse(QPointF(9.2, 11.3), 1.3, 1.3);
   p.setBrush(kInk);
   p.drawEllipse(QPointF(9.0, 11.3), 0.75, 0.75);
+  if (dense()) {
+    // a glint in the eye, the feathers of the wing and tail, a line down the crest
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8.7, 10.95), 0.3, 0.3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(105, 0, 0), fine(0.5)));
+    for (int i = 0; i < 3; ++i) {
+      QPainterPath feather;
+      feather.moveTo(15.5 + 2.3 * i, 17.4 + 0.2 * i);
+      feather.quadTo(18.5 + 2.3 * i, 19.6, 21.2 + 2.1 * i, 18.9 - 0.4 * i);
+      p.drawPath(feather);
+    }
+    p.drawLine(QPointF(21.5, 21.2), QPointF(29.8, 25.4));
+    p.drawLine(QPointF(11.5, 6.6), QPointF(15.6, 3.3));
+  }
 }
 
 void eyeSpot(QPainter& p, double cx, double cy, double r) {
@@ -350,7 +424,7 @@ void eyeSpot(QPainter& p, double cx, double cy, double r) {
   p.drawEllipse(QPointF(cx, cy), r * 0.68, r * 0.68);
   p.setBrush(QColor(30, 15, 5));
   p.drawEllipse(QPointF(cx, cy), r * 0.4, r * 0.4);
-  if (r > 1.8) {
+  if (r * g_density > 1.8) {
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(cx - r * 0.15, cy - r * 0.15), r * 0.17, r * 0.17);
   }
@@ -359,7 +433,7 @@ void eyeSpot(QPainter& p, double cx, double cy, double r) {
 void drawButterfly(QPainter& p) {
   const QColor brown(90, 40, 10), wingEdge(110, 50, 15);
   // antennae, clubbed at the tips
-  p.setPen(pen(brown, 1.3));
+  p.setPen(pen(brown, fine(1.3)));
   p.setBrush(Qt::NoBrush);
   QPainterPath ant;
   ant.moveTo(7, 23.5); ant.quadTo(4.5, 17, 2, 12);
@@ -370,7 +444,7 @@ void drawButterfly(QPainter& p) {
   p.drawPath(ellipse(2, 11.8, 1.0, 1.6, -25));
   p.drawPath(ellipse(8.5, 10.8, 1.0, 1.6, 10));
   // legs holding on below
-  p.setPen(pen(brown, 0.9));
+  p.setPen(pen(brown, fine(0.9)));
   p.drawLine(QPointF(9.5, 26), QPointF(8, 30.5));
   p.drawLine(QPointF(11.5, 26.5), QPointF(12, 30.5));
   p.drawLine(QPointF(13.5, 26.5), QPointF(15.5, 30));
@@ -404,9 +478,14 @@ void drawButterfly(QPainter& p) {
   margin.cubicTo(27.5, 6, 28, 14, 24.5, 20);
   p.setPen(pen(QColor(125, 60, 20), 2.6));
   p.drawPath(margin);
-  p.setPen(pen(QColor(150, 75, 25, 150), 0.7));
+  p.setPen(pen(QColor(150, 75, 25, 150), fine(0.7)));
   p.drawLine(QPointF(11, 23), QPointF(22, 5));
   p.drawLine(QPointF(13, 24), QPointF(24, 15));
+  if (dense()) {  // the finer veins between them
+    p.drawLine(QPointF(10.5, 22), QPointF(16.5, 7.5));
+    p.drawLine(QPointF(12, 23.5), QPointF(25.5, 9.5));
+    p.drawLine(QPointF(14.5, 24.3), QPointF(23.5, 19.5));
+  }
   p.restore();
   p.save();
   p.setClipPath(hind.subtracted(fore));
@@ -416,6 +495,11 @@ void drawButterfly(QPainter& p) {
   hm.moveTo(29.5, 15);
   hm.cubicTo(31.5, 20, 29.5, 27.5, 22, 28.5);
   p.drawPath(hm);
+  if (dense()) {
+    p.setPen(pen(QColor(150, 75, 25, 150), fine(0.7)));
+    p.drawLine(QPointF(12.5, 25.8), QPointF(28.5, 17.5));
+    p.drawLine(QPointF(13.5, 26.4), QPointF(26, 26.5));
+  }
   p.restore();
   // eye spots: a big one near the tip, smaller ones on the hind wing
   eyeSpot(p, 21.2, 8.6, 3.2);
@@ -424,6 +508,10 @@ void drawButterfly(QPainter& p) {
   // body
   fillOutlined(p, ellipse(13.5, 25.6, 5.5, 1.5, 8), QColor(85, 45, 15), brown, 0.8);
   fillOutlined(p, ellipse(7.6, 24.2, 2.0, 1.9), QColor(85, 45, 15), brown, 0.8);
+  if (dense()) {  // the rings of the body
+    p.setPen(pen(QColor(140, 90, 45), fine(0.45)));
+    for (double x : {11.0, 13.0, 15.0, 17.0}) p.drawLine(QPointF(x, 24.6), QPointF(x + 0.3, 26.6));
+  }
 }
 
 void drawSnail(QPainter& p) {
@@ -438,13 +526,22 @@ void drawSnail(QPainter& p) {
   foot.closeSubpath();
   fillOutlined(p, foot, vgrad(17, 29, QColor(200, 210, 160), QColor(140, 160, 110)), bodyLine);
   // eye stalks
-  p.setPen(pen(bodyLine, 1.3));
+  p.setPen(pen(bodyLine, fine(1.3)));
   p.drawLine(QPointF(5, 18.5), QPointF(2.5, 10.5));
   p.drawLine(QPointF(7, 18.5), QPointF(8.5, 10.5));
   p.setPen(Qt::NoPen);
   p.setBrush(kInk);
   p.drawEllipse(QPointF(2.5, 10.3), 1.4, 1.4);
   p.drawEllipse(QPointF(8.5, 10.3), 1.4, 1.4);
+  if (dense()) {  // glints in the eyes and the wrinkled skin of the foot
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(2.05, 9.85), 0.4, 0.4);
+    p.drawEllipse(QPointF(8.05, 9.85), 0.4, 0.4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(120, 140, 95), fine(0.45)));
+    for (int i = 0; i < 6; ++i) p.drawLine(QPointF(12 + 3 * i, 25.6), QPointF(13.2 + 3 * i, 27.6));
+    p.drawLine(QPointF(3.5, 21), QPointF(5.5, 19.6));
+  }
   // shell with its spiral
   const double cx = 19, cy = 15, r = 9.5;
   QRadialGradient sg(QPointF(cx - 3, cy - 4), r * 1.5);
@@ -452,15 +549,27 @@ void drawSnail(QPainter& p) {
   sg.setColorAt(0.5, QColor(225, 170, 85));
   sg.setColorAt(1, QColor(160, 100, 40));
   fillOutlined(p, ellipse(cx, cy, r, r), sg, QColor(100, 55, 20));
+  if (dense()) {  // growth lines across the whorls
+    p.save();
+    p.setClipPath(ellipse(cx, cy, r - 0.5, r - 0.5));
+    p.setPen(pen(QColor(170, 110, 50, 150), fine(0.45)));
+    for (int k = 0; k < 16; ++k) {
+      const double a = k * kPi / 8 + 0.2;
+      p.drawLine(QPointF(cx + 2.5 * std::cos(a), cy + 2.5 * std::sin(a)),
+                 QPointF(cx + r * std::cos(a), cy + r * std::sin(a)));
+    }
+    p.restore();
+  }
   QPainterPath spiral;
-  for (int i = 0; i <= 80; ++i) {
-    double t = i / 80.0;
+  const int steps = 80 * g_density;  // a smoother curve where there are pixels for it
+  for (int i = 0; i <= steps; ++i) {
+    double t = i / double(steps);
     double a = kPi * 0.5 + t * 2.6 * 2 * kPi;
     double rr = 0.6 + t * (r - 1.6);
     QPointF pt(cx + rr * std::cos(a), cy + rr * std::sin(a));
     if (i == 0) spiral.moveTo(pt); else spiral.lineTo(pt);
   }
-  p.setPen(pen(QColor(110, 60, 20), 1.4));
+  p.setPen(pen(QColor(110, 60, 20), fine(1.4)));
   p.setBrush(Qt::NoBrush);
   p.drawPath(spiral);
 }
@@ -489,15 +598,34 @@ void drawFish(QPainter& p) {
   p.setBrush(white); p.drawRect(QRectF(10, 0, 3.5, 32));
   p.setBrush(black); p.drawRect(QRectF(13.5, 0, 3, 32));
   p.setBrush(black); p.drawRect(QRectF(20.5, 0, 3, 32));
+  if (dense()) {
+    // scales in rows of small arcs, and the gill cover
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(120, 90, 0, 90), fine(0.45)));
+    for (int row = 0; row < 6; ++row)
+      for (int col = 0; col < 7; ++col) {
+        const double x = 8 + 2.6 * col + (row % 2) * 1.3, y = 9.5 + 2.6 * row;
+        p.drawArc(QRectF(x - 1.3, y - 1.3, 2.6, 2.6), 90 * 16, -180 * 16);
+      }
+    p.setPen(pen(line, fine(0.6)));
+    QPainterPath gill;
+    gill.moveTo(7.5, 10.5);
+    gill.quadTo(9.8, 16, 7.5, 21.5);
+    p.drawPath(gill);
+  }
   p.restore();
   p.setBrush(Qt::NoBrush);
-  p.setPen(pen(line, 1.0));
+  p.setPen(pen(line, fine(1.0)));
   p.drawPath(body);
   p.setPen(Qt::NoPen);
   p.setBrush(white);
   p.drawEllipse(QPointF(4.8, 14.6), 1.6, 1.6);
   p.setBrush(black);
   p.drawEllipse(QPointF(4.6, 14.6), 0.9, 0.9);
+  if (dense()) {
+    p.setBrush(white);
+    p.drawEllipse(QPointF(4.3, 14.25), 0.3, 0.3);
+  }
 }
 
 // The sitting rabbit's outline, facing left, on the 32 grid.
@@ -525,7 +653,7 @@ void drawRabbit(QPainter& p) {
   p.drawPath(ellipse(10, 7, 1.0, 4.3, 8));
   p.drawPath(ellipse(15, 7.5, 1.0, 4.3, 28));
   // haunch line and front paw
-  p.setPen(pen(QColor(150, 150, 160), 1.0));
+  p.setPen(pen(QColor(150, 150, 160), fine(1.0)));
   p.setBrush(Qt::NoBrush);
   QPainterPath haunch;
   haunch.moveTo(17, 27);
@@ -537,6 +665,19 @@ void drawRabbit(QPainter& p) {
   p.drawEllipse(QPointF(7.3, 14.3), 1.3, 1.4);
   p.setBrush(QColor(240, 110, 140));
   p.drawEllipse(QPointF(3.3, 17.0), 0.9, 0.8);
+  if (dense()) {
+    // a glint in the eye, whiskers, the toes of the hind foot
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(6.95, 13.9), 0.4, 0.4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(120, 120, 130), fine(0.4)));
+    p.drawLine(QPointF(3.6, 17.4), QPointF(0.4, 15.8));
+    p.drawLine(QPointF(3.6, 17.6), QPointF(0.3, 17.9));
+    p.drawLine(QPointF(3.7, 17.8), QPointF(0.7, 20.0));
+    p.setPen(pen(QColor(150, 150, 160), fine(0.45)));
+    p.drawLine(QPointF(14.6, 28.4), QPointF(14.6, 30.3));
+    p.drawLine(QPointF(16.2, 28.2), QPointF(16.2, 30.6));
+  }
 }
 
 using DrawFn = void (*)(QPainter&);
@@ -546,19 +687,20 @@ const Animal kAnimals[] = {
     {"snail.png", drawSnail},       {"fish.png", drawFish},       {"rabbit.png", drawRabbit},
 };
 
-QImage animalIcon(DrawFn draw) { return render(32, 32, 1.0, draw); }
+QImage animalIcon(DrawFn draw) { return art(32, 32, draw); }
 
-// The 16 x 16 cell: the icon halved on white, then a few pixels set by hand
-// where averaging blurs a feature that carries the animal.
+// The 16 x 16 cell: the icon of the same density halved on white, then at 1x a few
+// pixels set by hand where averaging blurs a feature that carries the animal.
 QImage animalCell(int index, const QImage& icon) {
   const QImage soft = halve(onWhite(icon));
+  const int n = soft.width();
   // a light unsharp mask brings back the outlines that averaging softens
   QImage cell = soft;
   auto at = [&](int x, int y) {
-    return (x < 0 || y < 0 || x > 15 || y > 15) ? QColor(Qt::white) : soft.pixelColor(x, y);
+    return (x < 0 || y < 0 || x > n - 1 || y > n - 1) ? QColor(Qt::white) : soft.pixelColor(x, y);
   };
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
       double blur[3] = {0, 0, 0};
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -571,8 +713,9 @@ QImage animalCell(int index, const QImage& icon) {
       cell.setPixelColor(x, y, QColor(sharpen(c.red(), blur[0]), sharpen(c.green(), blur[1]),
                                       sharpen(c.blue(), blur[2])));
     }
-  if (index == 2) {
+  if (index == 2 && !dense()) {
     // the butterfly's antennae fade in the average: darken what is left of them
+    // (the denser cells have the pixels to keep them)
     for (QPoint pt : {QPoint(1, 6), QPoint(2, 8), QPoint(3, 10), QPoint(4, 5), QPoint(4, 7), QPoint(4, 9)}) {
       QColor c = cell.pixelColor(pt);
       cell.setPixelColor(pt, QColor(c.red() / 2 + 40, c.green() / 2 + 15, c.blue() / 2 + 5));
@@ -584,7 +727,7 @@ QImage animalCell(int index, const QImage& icon) {
 // ---------------------------------------------------------------- marks
 
 QImage tick() {
-  return render(18, 18, 1.0, [](QPainter& p) {
+  return art(18, 18, [](QPainter& p) {
     QPainterPath t;
     t.moveTo(2.5, 9.5);
     t.lineTo(6.5, 14);
@@ -598,6 +741,18 @@ QImage tick() {
     QPainterPath h;
     h.moveTo(3.2, 9.2);
     h.lineTo(6.4, 12.8);
+    if (dense()) {
+      // a darker edge round the stroke, and the highlight carried up the long arm
+      QPainterPathStroker edge;
+      edge.setWidth(3.2);
+      edge.setCapStyle(Qt::RoundCap);
+      edge.setJoinStyle(Qt::RoundJoin);
+      p.setPen(pen(QColor(0, 120, 0), fine(0.5)));
+      p.drawPath(edge.createStroke(t));
+      p.setPen(pen(QColor(140, 255, 140), fine(0.9)));
+      h.moveTo(7.3, 12.4);
+      h.lineTo(14.2, 3.9);
+    }
     p.drawPath(h);
   }, Qt::white);
 }
@@ -630,12 +785,19 @@ QImage questionMark(int size, QColor colour, QColor outline, double outlineWidth
 }
 
 QImage ringedQuestion() {
-  QImage img = blank(18, 18, Qt::white);
-  Painter p(&img);
-  p.setPen(pen(QColor(0, 0, 210), 1.7));
+  const int s = g_density;
+  QImage img = blankArt(18, 18, Qt::white);
+  ArtPainter p(&img);
+  p.setPen(pen(QColor(0, 0, 210), fine(1.7)));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QPointF(9, 9), 7.9, 7.9);
-  p.drawImage(3, 3, questionMark(12, QColor(230, 0, 0), QColor(120, 0, 0), 0.6));
+  if (dense()) {  // a pale line inside the ring, as on an enamel badge
+    p.setPen(pen(QColor(120, 150, 255), fine(0.5)));
+    p.drawEllipse(QPointF(9, 9), 6.9, 6.9);
+  }
+  // the mark is drawn at its device size and copied pixel for pixel
+  p.resetTransform();
+  p.drawImage(3 * s, 3 * s, questionMark(12 * s, QColor(230, 0, 0), QColor(120, 0, 0), fine(0.6) * s));
   return img;
 }
 
@@ -654,10 +816,10 @@ void multicolour(QPainter& p, const QString& text, const QFont& font, QPointF or
   for (int i = 0; i < text.size(); ++i) {
     QPainterPath glyph;
     glyph.addText(x, origin.y(), font, text.mid(i, 1));
-    p.setPen(pen(shadow, rimWidth));
+    p.setPen(pen(shadow, fine(rimWidth)));
     p.setBrush(shadow);
     p.drawPath(glyph.translated(shadowOffset));
-    p.setPen(pen(rim, rimWidth));
+    p.setPen(pen(rim, fine(rimWidth)));
     p.setBrush(kLetterColours[i % 8]);
     p.drawPath(glyph);
     x += fm.horizontalAdvance(text.mid(i, 1)) + 0.3;
@@ -680,23 +842,38 @@ double textWidth(const QString& text, const QFont& f) {
   return w;
 }
 
+// The colour `k` device pixels into a bevel whose 1x rings have the colours `ring`: at the
+// higher densities each ring's several device rings shade into the next.
+QColor bevelShade(const QColor (&ring)[3], int k) {
+  if (!dense()) return ring[k];
+  const double at = std::clamp((k + 0.5) / g_density - 0.5, 0.0, 2.0);
+  const int i = std::min(int(at), 1);
+  const double f = at - i;
+  auto mix = [f](int a, int b) { return int(std::lround(a + (b - a) * f)); };
+  return QColor(mix(ring[i].red(), ring[i + 1].red()), mix(ring[i].green(), ring[i + 1].green()),
+                mix(ring[i].blue(), ring[i + 1].blue()));
+}
+
 QImage makerBanner() {
-  QImage img = blank(123, 39, QColor(0, 80, 190));
-  Painter p(&img);
+  QImage img = blankArt(123, 39, QColor(0, 80, 190));
+  ArtPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(0, 0, 123, 39, vgrad(0, 39, QColor(40, 120, 235), QColor(0, 50, 150)));
-  // bevel: light upper-left, dark lower-right
+  // bevel: light upper-left, dark lower-right, three pixels deep, drawn in device pixels
   const QColor light[] = {QColor(190, 225, 255), QColor(120, 180, 250), QColor(70, 140, 240)};
   const QColor dark[] = {QColor(0, 10, 50), QColor(0, 30, 90), QColor(0, 45, 125)};
-  for (int i = 0; i < 3; ++i) {
-    int l = i, t = i, r = 122 - i, b = 38 - i;
-    p.setPen(light[i]);
+  p.save();
+  p.resetTransform();
+  for (int i = 0; i < 3 * g_density; ++i) {
+    int l = i, t = i, r = 123 * g_density - 1 - i, b = 39 * g_density - 1 - i;
+    p.setPen(bevelShade(light, i));
     p.drawLine(l, t, r - 1, t);
     p.drawLine(l, t, l, b - 1);
-    p.setPen(dark[i]);
+    p.setPen(bevelShade(dark, i));
     p.drawLine(r, t, r, b);
     p.drawLine(l, b, r, b);
   }
+  p.restore();
   p.setRenderHint(QPainter::Antialiasing, true);
   QFont f = letterFont(27, true, true);
   const QString name = "Quennick";
@@ -731,6 +908,19 @@ void drawEmblem(QPainter& p) {
   sw.cubicTo(21, 14.5, 11, 19, 3.5, 27.5);
   sw.closeSubpath();
   fillOutlined(p, sw, hgrad(2, 31, QColor(0, 120, 0), QColor(60, 220, 60)), QColor(0, 70, 0), 0.9);
+  if (dense()) {  // the sheen along the curl and the swoosh
+    p.setBrush(Qt::NoBrush);
+    p.save();
+    p.setClipPath(red);
+    p.setPen(pen(QColor(255, 160, 150, 200), fine(0.7)));
+    p.drawPath(curl.translated(-0.6, -0.6));
+    p.restore();
+    p.setPen(pen(QColor(170, 255, 170, 210), fine(0.6)));
+    QPainterPath sheen;
+    sheen.moveTo(5, 23.6);
+    sheen.cubicTo(12, 16.5, 20, 13.4, 28, 13.1);
+    p.drawPath(sheen);
+  }
 }
 
 void drawGlint(QPainter& p, int frame) {
@@ -760,6 +950,11 @@ void drawHandleBall(QPainter& p) {
   p.drawPath(ellipse(11.5, 9.5, 4, 2.6, -35));
   p.setBrush(QColor(255, 255, 255, 90));
   p.drawPath(ellipse(21, 23, 3.5, 1.6, -35));
+  if (dense()) {  // light thrown back along the lower rim
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(170, 225, 255, 170), fine(0.6)));
+    p.drawArc(QRectF(5, 4.5, 22, 22), -10 * 16, -70 * 16);
+  }
 }
 
 void drawExitDoor(QPainter& p) {
@@ -775,8 +970,16 @@ void drawExitDoor(QPainter& p) {
   // the door leaf, swung open towards us on its right-hand hinge
   QPainterPath leaf = poly({{24.5, 3.5}, {30.5, 0.8}, {30.5, 31}, {24.5, 29.5}});
   fillOutlined(p, leaf, hgrad(24, 31, QColor(150, 85, 30), QColor(210, 140, 70)), frameCol, 1.0);
-  p.setPen(pen(QColor(120, 65, 20), 0.8));
+  p.setPen(pen(QColor(120, 65, 20), fine(0.8)));
   p.setBrush(Qt::NoBrush);
+  if (dense()) {  // the grain of the wood
+    p.save();
+    p.setClipPath(leaf);
+    p.setPen(pen(QColor(170, 100, 40), fine(0.4)));
+    for (double x : {25.6, 27.4, 29.8}) p.drawLine(QPointF(x, 0), QPointF(x + 0.4, 32));
+    p.restore();
+    p.setPen(pen(QColor(120, 65, 20), fine(0.8)));
+  }
   p.drawPath(poly({{26, 6}, {29, 4.5}, {29, 14}, {26, 14.5}}));
   p.drawPath(poly({{26, 17.5}, {29, 17.5}, {29, 27.5}, {26, 26.5}}));
   p.setPen(Qt::NoPen);
@@ -785,28 +988,39 @@ void drawExitDoor(QPainter& p) {
   // cyan arrow into the doorway
   QPainterPath arrow = poly({{1, 14}, {11, 14}, {11, 9.5}, {19.5, 17}, {11, 24.5}, {11, 20}, {1, 20}});
   fillOutlined(p, arrow, vgrad(9, 25, QColor(160, 255, 255), QColor(0, 200, 220)), QColor(0, 60, 90), 1.0);
+  if (dense()) {  // a highlight along the arrow's upper edge
+    p.setPen(pen(QColor(230, 255, 255), fine(0.6)));
+    p.drawLine(QPointF(1.8, 14.9), QPointF(11.8, 14.9));
+    p.drawLine(QPointF(11.9, 11.4), QPointF(17.6, 16.5));
+  }
 }
 
 QImage background() {
-  // Integer frequencies over the 72-pixel period make the tile repeat exactly.
-  QImage img(72, 72, QImage::Format_RGB32);
+  // Integer frequencies over the 72-pixel period make the tile repeat exactly, at every
+  // density: the denser tiles sample the same field between the 1x pixels.
+  const int s = g_density, n = 72 * s;
+  QImage img(n, n, QImage::Format_RGB32);
   auto w = [](double x, double y, int fx, int fy, double ph) {
     return std::sin(2 * kPi * (fx * x + fy * y) / 72.0 + ph);
   };
-  for (int y = 0; y < 72; ++y)
-    for (int x = 0; x < 72; ++x) {
+  for (int py = 0; py < n; ++py)
+    for (int px = 0; px < n; ++px) {
+      // the device pixel's centre on the 1x grid, whose pixels sample the field at their corner
+      const double x = dense() ? (px + 0.5) / s - 0.5 : px, y = dense() ? (py + 0.5) / s - 0.5 : py;
       double turb = 1.2 * w(x, y, 1, 1, 0.3) + 0.8 * w(x, y, 2, -1, 1.7) +
                     0.5 * w(x, y, 3, 2, 4.1) + 0.3 * w(x, y, -4, 5, 2.2) +
                     0.2 * w(x, y, 7, 3, 0.8) + 0.12 * w(x, y, -9, 8, 3.3);
+      if (dense()) turb += 0.07 * w(x, y, 13, -11, 0.6) + 0.05 * w(x, y, -17, 14, 2.9);  // finer veining
       double v = std::sin(2 * kPi * (1 * x + 2 * y) / 72.0 + 2.4 * turb);
       double vein = std::pow(0.5 + 0.5 * v, 5.0);  // light veins
       double deep = std::pow(0.5 - 0.5 * v, 4.0);  // darker troughs between them
       double cloud = 0.5 * w(x, y, 1, -2, 1.5 * turb) + 0.25 * w(x, y, 3, 1, 0.4);
       double shade = 1.1 * vein - 0.55 * deep + 0.3 * cloud;  // around 0: the window's own blue
+      if (dense()) shade += 0.12 * w(x, y, 23, 19, 1.3) * w(x, y, -21, 25, 0.2);  // grain of the stone
       int r = std::clamp(int(std::lround(8 + 38 * shade)), 0, 255);
       int g = std::clamp(int(std::lround(128 + 30 * shade)), 0, 255);
       int b = std::clamp(int(std::lround(192 + 26 * shade)), 0, 255);
-      img.setPixel(x, y, qRgb(r, g, b));
+      img.setPixel(px, py, qRgb(r, g, b));
     }
   return img;
 }
@@ -835,6 +1049,13 @@ void drawMug(QPainter& p) {
   // rim and the dark inside
   fillOutlined(p, ellipse(14, 8, 9, 2.6), QColor(170, 170, 178), line);
   fillOutlined(p, ellipse(14, 8.2, 7.5, 1.7), QColor(70, 70, 76), QColor(70, 70, 76), 0);
+  if (dense()) {  // the glaze catches the light down the body and round the handle
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(250, 250, 252, 200), fine(0.8)));
+    p.drawLine(QPointF(9.2, 11.5), QPointF(9.2, 26.5));
+    p.setPen(pen(QColor(240, 240, 245, 170), fine(0.5)));
+    p.drawArc(QRectF(18, 12, 10, 11), 5 * 16, 70 * 16);
+  }
 }
 
 void drawBlock(QPainter& p) {
@@ -852,18 +1073,24 @@ void drawBlock(QPainter& p) {
   // brown band round the middle
   fillOutlined(p, poly({{5, 16}, {17, 16}, {17, 20}, {5, 20}}), QColor(140, 80, 20), line, 0.8);
   fillOutlined(p, poly({{17, 16}, {22, 12}, {22, 16}, {17, 20}}), QColor(100, 55, 10), line, 0.8);
+  if (dense()) {  // light along the front edges
+    p.setPen(pen(QColor(255, 255, 220), fine(0.5)));
+    p.drawLine(QPointF(5.7, 9.7), QPointF(16.3, 9.7));
+    p.drawLine(QPointF(5.7, 10), QPointF(5.7, 15.3));
+    p.drawLine(QPointF(5.7, 20.7), QPointF(5.7, 28.3));
+  }
 }
 
 // ---------------------------------------------------------------- splash and icons
 
 QImage splashBanner() {
-  QImage img = blank(244, 114, Qt::white);
-  Painter p(&img);
+  QImage img = blankArt(244, 114, Qt::white);
+  ArtPainter p(&img);
   // the board in perspective, as a line drawing
   const QColor lineCol(120, 140, 185);
   QPointF tl(70, 58), tr(174, 58), bl(14, 111), br(230, 111);
   auto lerp = [](QPointF a, QPointF b, double t) { return a + (b - a) * t; };
-  p.setPen(pen(lineCol, 1.0));
+  p.setPen(pen(lineCol, fine(1.0)));
   p.setBrush(QColor(235, 242, 255));
   p.drawPolygon(QPolygonF({tl, tr, br, bl}));
   for (int i = 1; i < 6; ++i) {
@@ -905,9 +1132,17 @@ QImage splashBanner() {
   tg.setColorAt(0, QColor(90, 170, 255));
   tg.setColorAt(0.5, QColor(0, 90, 210));
   tg.setColorAt(1, QColor(0, 40, 130));
-  p.setPen(pen(QColor(0, 20, 70), 1.6));
+  p.setPen(pen(QColor(0, 20, 70), fine(1.6)));
   p.setBrush(tg);
   p.drawPath(title);
+  if (dense()) {  // a light line inside the top of the lettering
+    p.save();
+    p.setClipPath(title);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(200, 230, 255, 200), fine(0.8)));
+    p.drawPath(title.translated(0.9, 1.2));
+    p.restore();
+  }
   return img;
 }
 
@@ -926,6 +1161,15 @@ void drawRedGreenFigures(QPainter& p) {
     hg.setColorAt(0, c.lighter(170));
     hg.setColorAt(1, c);
     fillOutlined(p, ellipse(cx, top + 4.2 * s, 3.8 * s, 3.8 * s), hg, c.darker(300));
+    if (dense()) {  // faces, where there are pixels for them
+      p.setPen(Qt::NoPen);
+      p.setBrush(c.darker(300));
+      p.drawEllipse(QPointF(cx - 1.3 * s, top + 3.7 * s), 0.45 * s, 0.55 * s);
+      p.drawEllipse(QPointF(cx + 1.3 * s, top + 3.7 * s), 0.45 * s, 0.55 * s);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(pen(c.darker(300), fine(0.45)));
+      p.drawArc(QRectF(cx - 1.6 * s, top + 3.8 * s, 3.2 * s, 2.4 * s), -30 * 16, -120 * 16);
+    }
   };
   figure(21, 3, 1.0, QColor(0, 170, 0));
   figure(11, 9.5, 1.05, QColor(220, 20, 20));
@@ -1121,14 +1365,18 @@ int contactSheet(const QString& outPath, const QString& dir) {
   QImage tile(d.filePath("background.bmp"));
   if (tile.isNull()) tile = background();
   std::vector<QImage> pics;
-  int maxW = 0;
+  std::vector<int> zoom;  // 4x for the 1x pictures; the denser art less, to about the same size
+  int maxW = 0, maxBigW = 0;
   int height = 8;
   for (const QString& n : names) {
     pics.emplace_back(d.filePath(n));
+    pics.back().setDevicePixelRatio(1);  // shown by its pixels, whatever its @Nx name says
+    zoom.push_back(n.contains("@3x") ? 1 : n.contains("@2x") ? 2 : 4);
     maxW = std::max(maxW, pics.back().width());
-    height += std::max(pics.back().height() * 4, 14) + 12;
+    maxBigW = std::max(maxBigW, pics.back().width() * zoom.back());
+    height += std::max(pics.back().height() * zoom.back(), 14) + 12;
   }
-  const int labelW = 200, colW = maxW + 12, bigW = maxW * 4 + 12;
+  const int labelW = 200, colW = maxW + 12, bigW = maxBigW + 12;
   const int width = labelW + 2 * colW + 2 * bigW + 8;
   height += 315 + 24;
   QImage sheet = blank(width, height, QColor(235, 235, 235));
@@ -1146,7 +1394,8 @@ int contactSheet(const QString& outPath, const QString& dir) {
   int y = 8;
   for (size_t i = 0; i < pics.size(); ++i) {
     const QImage& img = pics[i];
-    int rowH = std::max(img.height() * 4, 14);
+    const int k = zoom[i];
+    int rowH = std::max(img.height() * k, 14);
     p.setPen(Qt::black);
     p.drawText(QRect(6, y, labelW - 8, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QString("%1 %2x%3").arg(names[i]).arg(img.width()).arg(img.height()));
@@ -1159,10 +1408,10 @@ int contactSheet(const QString& outPath, const QString& dir) {
     p.drawImage(x + 6, y, img);
     x += colW;
     p.fillRect(QRect(x, y - 4, bigW, rowH + 8), Qt::white);
-    p.drawImage(x + 6, y, scaledUp(img, 4));
+    p.drawImage(x + 6, y, scaledUp(img, k));
     x += bigW;
     tiled(QRect(x, y - 4, bigW, rowH + 8));
-    p.drawImage(x + 6, y, scaledUp(img, 4));
+    p.drawImage(x + 6, y, scaledUp(img, k));
     y += rowH + 12;
   }
   // the background as the window shows it: 7 x 5 tiles from the top-left
@@ -1179,17 +1428,16 @@ int contactSheet(const QString& outPath, const QString& dir) {
 
 // ---------------------------------------------------------------- all pictures
 
-int generate(const QString& outDir) {
-  g_outDir = outDir;
-  QDir().mkpath(outDir);
-
-  QImage strip = blank(96, 16, Qt::white);
+// The pictures of the three windows at the current density, each under its 1x name with
+// the density's @Nx before the extension.
+void drawWindowPictures() {
+  QImage strip = blankArt(96, 16, Qt::white);
   {
     QPainter sp(&strip);
     for (int i = 0; i < 6; ++i) {
       QImage icon = animalIcon(kAnimals[i].draw);
       saveIcon(icon, kAnimals[i].file, 256);
-      sp.drawImage(16 * i, 0, animalCell(i, icon));
+      sp.drawImage(16 * g_density * i, 0, animalCell(i, icon));
     }
   }
   saveBitmap(strip, "collection.bmp", 256);
@@ -1198,10 +1446,10 @@ int generate(const QString& outDir) {
   saveBitmap(ringedQuestion(), "cross.bmp", 16);
   saveBitmap(makerBanner(), "quennick.bmp", 256);
 
-  saveIcon(render(32, 32, 1.0, drawEmblem), "logo_mark.png", 256);
-  QImage logo = blank(96, 32, Qt::white);
+  saveIcon(art(32, 32, drawEmblem), "logo_mark.png", 256);
+  QImage logo = blankArt(96, 32, Qt::white);
   {
-    Painter lp(&logo);
+    ArtPainter lp(&logo);
     for (int f = 0; f < 3; ++f) {
       lp.save();
       lp.translate(32 * f, 0);
@@ -1212,14 +1460,27 @@ int generate(const QString& outDir) {
   }
   saveBitmap(logo, "logo.bmp", 16);
 
-  saveIcon(render(32, 32, 1.0, drawHandleBall), "move_handle.png", 256);
-  saveIcon(render(32, 32, 1.0, drawExitDoor), "exit_door.png", 16);
+  saveIcon(art(32, 32, drawHandleBall), "move_handle.png", 256);
+  saveIcon(art(32, 32, drawExitDoor), "exit_door.png", 16);
   saveBitmap(background(), "background.bmp", 16);
-  saveIcon(render(32, 32, 1.0, drawMug), "mug.png", 256);
-  saveIcon(render(32, 32, 1.0, drawBlock), "block.png", 256);
+  saveIcon(art(32, 32, drawMug), "mug.png", 256);
+  saveIcon(art(32, 32, drawBlock), "block.png", 256);
 
   saveBitmap(splashBanner(), "splash_banner.bmp", 256);
-  saveIcon(render(32, 32, 1.0, drawRedGreenFigures), "about_icon.png", 256);
+  saveIcon(art(32, 32, drawRedGreenFigures), "about_icon.png", 256);
+}
+
+int generate(const QString& outDir) {
+  g_outDir = outDir;
+  QDir().mkpath(outDir);
+
+  // 1x, then the art for screens of two and three device pixels a pixel (Qt's @2x and @3x).
+  for (int density : {1, 2, 3}) {
+    g_density = density;
+    drawWindowPictures();
+  }
+  g_density = 1;
+  // The window and application icons are 1x only: the window system picks among their sizes.
   saveIcon(windowIcon16(), "window_icon_16.png", 16);
   saveIcon(windowIcon32(), "window_icon_32.png", 16);
   QImage app16 = appIcon16(), app32 = appIcon32();

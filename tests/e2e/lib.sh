@@ -71,11 +71,14 @@ die() {
     finish
 }
 
-# Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24.
+# Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24 unless
+# another screen is given ("2560x1600x24"); further arguments go to Xvfb.
 start_x() {
+    local screen=${1:-1024x768x24}
+    [ $# -gt 0 ] && shift
     local fifo="$WORK/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local n=
     if ! read -r -t 10 n <"$fifo" || [ -z "$n" ]; then
