@@ -28,6 +28,7 @@ IMPORT=import; [ -x /usr/bin/import ] && IMPORT=/usr/bin/import
 WMCLOSE=${ZORAVEL_WMCLOSE:-$(dirname "$ZORAVEL")/tests/e2e_wmclose}
 
 XVFB_PID=
+WM_PID=
 GAME_PID=
 GAME_STATUS=
 FAILURES=0
@@ -36,6 +37,10 @@ cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null
         wait "$GAME_PID" 2>/dev/null
+    fi
+    if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
+        kill "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
     fi
     if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
         kill "$XVFB_PID" 2>/dev/null
@@ -71,7 +76,8 @@ die() {
     finish
 }
 
-# Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24.
+# Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24, and on
+# it the window manager that ZORAVEL_E2E_WM names (openbox), or none.
 start_x() {
     local fifo="$WORK/displayfd"
     mkfifo "$fifo"
@@ -84,7 +90,7 @@ start_x() {
     export DISPLAY=":$n"
     local i
     for i in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+        xdpyinfo >/dev/null 2>&1 && { start_wm; return 0; }
         sleep 0.05
     done
     die "display $DISPLAY does not answer"
@@ -296,3 +302,54 @@ reveal_answer() {
 # Waits for a message box (any visible window but the game window); sets MSG.
 wait_message() { wait_for "${1:-5}" other_window "$GAME_WIN" >/dev/null && MSG=$(other_window "$GAME_WIN"); }
 only_game_window() { [ "$(visible_windows)" = "$GAME_WIN" ]; }
+
+
+# --- under a window manager ---
+
+E2E_WM=${ZORAVEL_E2E_WM:-}
+under_wm() { [ -n "$E2E_WM" ]; }
+
+# The window manager's check window is on the root once it manages the screen.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; }
+
+# Starts the window manager that ZORAVEL_E2E_WM names on $DISPLAY (none when it is empty).
+start_wm() {
+    case "$E2E_WM" in
+    "") return 0 ;;
+    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & WM_PID=$! ;;
+    *) die "unknown window manager '$E2E_WM'" ;;
+    esac
+    wait_for 10 wm_ready || die "$E2E_WM did not start: $(cat "$WORK/wm.log")"
+    log "window manager: $E2E_WM"
+}
+
+hex_id() { printf '0x%x' "$1"; }
+# The windows of a root property such as _NET_CLIENT_LIST_STACKING, as hex ids, one a line.
+root_windows() { xprop -root "$1" 2>/dev/null | sed -n 's/^.*window id # //p' | tr ',' '\n' | tr -d ' '; }
+# net_wm_state WIN: the atoms of the window's _NET_WM_STATE, one a line.
+net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^.*= //p' | tr ',' '\n' | tr -d ' '; }
+has_state() { net_wm_state "$1" | grep -qx "$2"; }
+# transient_for WIN: the hex id of the window it belongs to, or nothing.
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/^.*window id # //p'; }
+belongs_to() { [ "$(transient_for "$1")" = "$(hex_id "$2")" ]; }
+# The game's entries in a task list: its managed windows that are neither transient for another
+# window nor marked to skip the task bar (hex ids).
+task_list_entries() {
+    local w
+    for w in $(root_windows _NET_CLIENT_LIST); do
+        xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $GAME_PID\$" || continue
+        [ -n "$(transient_for "$w")" ] && continue
+        has_state "$w" _NET_WM_STATE_SKIP_TASKBAR && continue
+        echo "$w"
+    done
+}
+# stacked_above A B: A lies above B in the window manager's stacking order.
+stacked_above() {
+    local order a b
+    order=$(root_windows _NET_CLIENT_LIST_STACKING)
+    a=$(echo "$order" | grep -nx "$(hex_id "$1")" | cut -d: -f1)
+    b=$(echo "$order" | grep -nx "$(hex_id "$2")" | cut -d: -f1)
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
+# frame_extents WIN: left, right, top, bottom of the window manager's frame ("0, 0, 0, 0").
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.*= //p'; }
