@@ -3,6 +3,7 @@
 #include "app/Trace.h"
 #include "platform/Application.h"
 #include "platform/Picture.h"
+#include "platform/SessionEnd.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication qt(argc, argv);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
+    CloseOnSignals(); // a session's end by signal closes the game window like its window manager would
     app.SetTitle(QStringLiteral("Zoravel"));
     QIcon icon;
     for (const char *name : {"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"})
@@ -31,6 +33,12 @@ int main(int argc, char *argv[])
     // The About window copies the game window's banner, so it comes second.
     TAboutBox *about = nullptr;
     app.CreateForm(about);
+    // A record won in this run outlives a lost display, which ends the process without a close.
+    const int32_t bestAtStart = form->BestTime;
+    SaveOnLostDisplay([form, bestAtStart] {
+        if (form->BestTime != bestAtStart)
+            form->SaveIni();
+    });
     app.Run();
 
     delete about;

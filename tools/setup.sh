@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
           fonts-liberation2 xvfb xauth xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev
-          openbox)
+          openbox weston qt6-wayland)
 
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"

@@ -29,23 +29,30 @@ WMCLOSE=${ZORAVEL_WMCLOSE:-$(dirname "$ZORAVEL")/tests/e2e_wmclose}
 
 XVFB_PID=
 WM_PID=
+WESTON_PID=
 GAME_PID=
 GAME_STATUS=
 FAILURES=0
 
+# Stops a process the test started: SIGTERM, and SIGKILL if it is still there 3 s later (the game
+# takes SIGTERM as a close, which a settings file that cannot be written turns down).
+stop_process() {
+    [ -n "$1" ] && kill -0 "$1" 2>/dev/null || return 0
+    kill "$1" 2>/dev/null
+    local i
+    for i in $(seq 60); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 cleanup() {
-    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-        kill "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-    fi
-    if [ -n "$WM_PID" ] && kill -0 "$WM_PID" 2>/dev/null; then
-        kill "$WM_PID" 2>/dev/null
-        wait "$WM_PID" 2>/dev/null
-    fi
-    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    local pid
+    for pid in "$GAME_PID" "$WM_PID" "$WESTON_PID" "$XVFB_PID"; do
+        stop_process "$pid"
+    done
     if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
@@ -353,3 +360,91 @@ stacked_above() {
 }
 # frame_extents WIN: left, right, top, bottom of the window manager's frame ("0, 0, 0, 0").
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.*= //p'; }
+
+
+# --- the end of a session ---
+
+# Starts the game as a desktop would, no signal ignored (a background job of a script has SIGINT
+# ignored); further env options (--ignore-signal=HUP) may come first.
+start_game_from_desktop() {
+    GAME_START_MS=$(now_ms)
+    env --default-signal=INT,QUIT "$@" "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
+# Wins a game with the answer read by the reveal key and dismisses the win and record messages;
+# WON_MAX is then the most seconds the game can have lasted.
+win_game() {
+    click_at $((GX + 70)) $((GY + 200))
+    local t0 a
+    t0=$(now_ms)
+    reveal_answer || die "the reveal key never showed the answer"
+    for a in "${ANSWER[@]}"; do
+        enter_animal "$a"
+        sleep 0.15
+    done
+    WON_MAX=$((($(now_ms) - t0) / 1000 + 1))
+    wait_message 5 || die "no win message"
+    key Return
+    wait_for 3 window_gone "$MSG" || die "the win message stays"
+    wait_message 5 || die "no record message"
+    key Return
+    wait_for 3 only_game_window || die "the record message stays"
+}
+
+# The best time in the settings file, or nothing.
+saved_best() { sed -n 's/^Best=\(-\?[0-9]*\).*/\1/p' "$SETTINGS" 2>/dev/null; }
+
+
+# --- under a Wayland compositor (weston) ---
+
+# Finds a picture pixel for pixel in a screenshot; built beside the tests.
+FINDIMAGE=${ZORAVEL_FINDIMAGE:-$(dirname "$ZORAVEL")/tests/e2e_findimage}
+
+# start_weston BACKEND [OPTION...]: a private weston with its screenshot interface (--debug) on a
+# socket of its own in XDG_RUNTIME_DIR; WESTON_SOCKET names it.
+start_weston() {
+    local backend=$1
+    shift
+    WESTON_SOCKET="zoravel-e2e-$$-$RANDOM"
+    weston --backend="$backend" --use-pixman --socket="$WESTON_SOCKET" --debug --idle-time=0 "$@" \
+        >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    wait_for 10 wl_shot "$WORK/weston-ready.png" || die "weston did not start: $(tail -5 "$WORK/weston.log")"
+    log "weston ($backend) on $WESTON_SOCKET"
+}
+
+stop_weston() {
+    [ -n "$WESTON_PID" ] || return 0
+    kill "$WESTON_PID" 2>/dev/null
+    wait "$WESTON_PID" 2>/dev/null
+    WESTON_PID=
+}
+
+# wl_shot FILE: the compositor's whole output, as weston-screenshooter writes it.
+wl_shot() {
+    local dir
+    dir=$(mktemp -d "$WORK/shot.XXXXXX")
+    (cd "$dir" && WAYLAND_DISPLAY="$WESTON_SOCKET" weston-screenshooter >/dev/null 2>&1) &&
+        mv "$dir"/wayland-screenshot*.png "$1" 2>/dev/null
+    local rc=$?
+    rm -rf "$dir"
+    return $rc
+}
+
+# Starts the game as a native Wayland client of that weston, with no X display to fall back on.
+start_game_wayland() {
+    GAME_START_MS=$(now_ms)
+    env -u DISPLAY WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
+# wl_find PICTURE: takes a screenshot and sets AT to "X Y" where the picture shows, exactly.
+wl_find() {
+    wl_shot "$WORK/wl.png" || return 1
+    AT=$("$FINDIMAGE" "$WORK/wl.png" "$1" | head -1)
+    [ -n "$AT" ]
+}
+wl_absent() { wl_shot "$WORK/wl.png" && ! "$FINDIMAGE" "$WORK/wl.png" "$1" >/dev/null; }
