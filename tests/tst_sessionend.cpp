@@ -174,6 +174,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SESSIONEND_CHILD"), mode);
         env.insert(QStringLiteral("SESSIONEND_FILE"), file);
+        // Its exit() from inside the loop leaves the application alive: no leak to look for then.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForFinished(10000));
