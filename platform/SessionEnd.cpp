@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +39,7 @@ TForm *closeTarget()
 
 class SignalCloser : public QObject {
 public:
-    SignalCloser() : QObject(qApp), m_notifier(g_pipe[0], QSocketNotifier::Read, this)
+    SignalCloser() : QObject(qApp), m_notifier(g_pipe[0], QSocketNotifier::Read)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, [this] { handle(); });
     }
