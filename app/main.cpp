@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Density.h"
 #include "platform/Picture.h"
+#include "platform/SessionEnd.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication qt(qtArgc, qtArgv);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
+    CloseOnSignals(); // a session's end by signal closes the game window like its window manager would
     app.SetTitle(QStringLiteral("Zoravel"));
     // The application icon, which the game window's task-list entry carries; the 256-colour
     // image of each size comes last, and that is the one Qt hands to the window system.
@@ -41,6 +43,12 @@ int main(int argc, char *argv[])
     // The About window copies the game window's banner, so it comes second.
     TAboutBox *about = nullptr;
     app.CreateForm(about);
+    // A record won in this run outlives a lost display, which ends the process without a close.
+    const int32_t bestAtStart = form->BestTime;
+    SaveOnLostDisplay([form, bestAtStart] {
+        if (form->BestTime != bestAtStart)
+            form->SaveIni();
+    });
     app.Run();
 
     delete about;

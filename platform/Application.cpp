@@ -31,8 +31,11 @@ void TApplication::SetTitle(const QString &title)
 
 void TApplication::Run()
 {
-    if (!m_terminated)
-        QApplication::exec();
+    if (m_terminated)
+        return;
+    m_running = true;
+    QApplication::exec();
+    m_running = false;
 }
 
 void TApplication::ProcessMessages()
@@ -68,7 +71,11 @@ void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint3
 void TApplication::Terminate()
 {
     m_terminated = true;
-    QCoreApplication::quit();
+    // Not quit(): that asks every visible window to close first, and a form that is closing
+    // already (the splash in its close handler) would refuse and keep the loop running. Only
+    // while Run's loop runs: before it, Run does not start one.
+    if (m_running)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::ShowException(const std::exception &e)

@@ -41,6 +41,7 @@ public:
 private:
     QString m_title;
     bool m_terminated = false;
+    bool m_running = false; // inside Run's event loop
 };
 
 extern TApplication *Application;

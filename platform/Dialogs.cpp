@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 std::function<int(const DialogRequest &)> &DialogSeam::Hook()
 {
@@ -24,8 +25,8 @@ static void centreOnScreen(QMessageBox &box)
     box.adjustSize();
     if (QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect g = s->geometry();
-        box.move(std::max(0, g.x() + (g.width() - box.width()) / 2),
-                 std::max(0, g.y() + (g.height() - box.height()) / 2));
+        box.setGeometry(std::max(0, g.x() + (g.width() - box.width()) / 2),
+                        std::max(0, g.y() + (g.height() - box.height()) / 2), box.width(), box.height());
     }
 }
 
@@ -54,6 +55,13 @@ static int runBox(const DialogRequest &req)
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
     }
     box.setWindowModality(req.owner ? Qt::WindowModal : Qt::ApplicationModal);
+    // A box without an owner still belongs to the main window: a window manager keeps it above
+    // that window and gives it no task-list entry of its own.
+    if (!req.owner && Application && Application->MainForm && Application->MainForm->isVisible()) {
+        box.winId();
+        if (QWindow *main = Application->MainForm->windowHandle())
+            box.windowHandle()->setTransientParent(main);
+    }
     centreOnScreen(box);
     QPointer<QWidget> before = QApplication::activeWindow();
     box.exec();

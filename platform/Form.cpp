@@ -101,7 +101,9 @@ void TForm::placeOnFirstShow()
     const QRect g = s->geometry();
     const int left = std::max(0, (g.width() - width()) / 2);
     const int top = std::max(0, (g.height() - height()) / 2);
-    move(g.x() + left, g.y() + top);
+    // The client area's place, not the frame's: a window manager puts its frame around it
+    // (move() would put the frame's corner there, and the client area lower by the title bar).
+    setGeometry(g.x() + left, g.y() + top, width(), height());
 }
 
 void TForm::Show()

@@ -70,6 +70,7 @@ public:
     bool Visible() const { return isVisible(); }
     // Closes through OnClose; false when the close was refused or an error abandoned it.
     bool Close();
+    bool Closing() const { return m_closing; } // inside Close(), e.g. in its error box
     int ShowModal();
     int ModalResult = mrNone;
     void SetModalResult(int r);

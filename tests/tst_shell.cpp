@@ -557,7 +557,7 @@ private slots:
         TAboutBox about;
         QPoint first;
         QTimer::singleShot(30, &about, [&] {
-            first = about.pos();
+            first = about.geometry().topLeft(); // the client area; a frame goes around it
             about.move(40, 50); // the player drags it by its title bar
             about.SetModalResult(mrOk);
         });

@@ -7,7 +7,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
           fonts-liberation2 xvfb xauth xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev
           build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db
-          dbus at-spi2-core python3-pyatspi)
+          dbus at-spi2-core python3-pyatspi
+          openbox weston qt6-wayland)
 
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"

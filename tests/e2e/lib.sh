@@ -28,19 +28,31 @@ IMPORT=import; [ -x /usr/bin/import ] && IMPORT=/usr/bin/import
 WMCLOSE=${ZORAVEL_WMCLOSE:-$(dirname "$ZORAVEL")/tests/e2e_wmclose}
 
 XVFB_PID=
+WM_PID=
+WESTON_PID=
 GAME_PID=
 GAME_STATUS=
 FAILURES=0
 
+# Stops a process the test started: SIGTERM, and SIGKILL if it is still there 3 s later (the game
+# takes SIGTERM as a close, which a settings file that cannot be written turns down).
+stop_process() {
+    [ -n "$1" ] && kill -0 "$1" 2>/dev/null || return 0
+    kill "$1" 2>/dev/null
+    local i
+    for i in $(seq 60); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 cleanup() {
-    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-        kill "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-    fi
-    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    local pid
+    for pid in "$GAME_PID" "$WM_PID" "$WESTON_PID" "$XVFB_PID"; do
+        stop_process "$pid"
+    done
     if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
@@ -72,7 +84,8 @@ die() {
 }
 
 # Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24 unless
-# another screen is given ("2560x1600x24"); further arguments go to Xvfb.
+# another screen is given ("2560x1600x24"; further arguments go to Xvfb), and on it the window
+# manager that ZORAVEL_E2E_WM names (openbox), or none.
 start_x() {
     local screen=${1:-1024x768x24}
     [ $# -gt 0 ] && shift
@@ -87,7 +100,7 @@ start_x() {
     export DISPLAY=":$n"
     local i
     for i in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+        xdpyinfo >/dev/null 2>&1 && { start_wm; return 0; }
         sleep 0.05
     done
     die "display $DISPLAY does not answer"
@@ -300,6 +313,69 @@ reveal_answer() {
 wait_message() { wait_for "${1:-5}" other_window "$GAME_WIN" >/dev/null && MSG=$(other_window "$GAME_WIN"); }
 only_game_window() { [ "$(visible_windows)" = "$GAME_WIN" ]; }
 
+
+# --- under a window manager ---
+
+E2E_WM=${ZORAVEL_E2E_WM:-}
+under_wm() { [ -n "$E2E_WM" ]; }
+
+# The window manager's check window is on the root once it manages the screen.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; }
+
+# Starts the window manager that ZORAVEL_E2E_WM names on $DISPLAY (none when it is empty).
+start_wm() {
+    case "$E2E_WM" in
+    "") return 0 ;;
+    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & WM_PID=$! ;;
+    *) die "unknown window manager '$E2E_WM'" ;;
+    esac
+    wait_for 10 wm_ready || die "$E2E_WM did not start: $(cat "$WORK/wm.log")"
+    log "window manager: $E2E_WM"
+}
+
+hex_id() { printf '0x%x' "$1"; }
+# The windows of a root property such as _NET_CLIENT_LIST_STACKING, as hex ids, one a line.
+root_windows() { xprop -root "$1" 2>/dev/null | sed -n 's/^.*window id # //p' | tr ',' '\n' | tr -d ' '; }
+# net_wm_state WIN: the atoms of the window's _NET_WM_STATE, one a line.
+net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/^.*= //p' | tr ',' '\n' | tr -d ' '; }
+has_state() { net_wm_state "$1" | grep -qx "$2"; }
+# transient_for WIN: the hex id of the window it belongs to, or nothing.
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/^.*window id # //p'; }
+belongs_to() { [ "$(transient_for "$1")" = "$(hex_id "$2")" ]; }
+# The game's entries in a task list: its managed windows that are neither transient for another
+# window nor marked to skip the task bar (hex ids).
+task_list_entries() {
+    local w
+    for w in $(root_windows _NET_CLIENT_LIST); do
+        xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $GAME_PID\$" || continue
+        [ -n "$(transient_for "$w")" ] && continue
+        has_state "$w" _NET_WM_STATE_SKIP_TASKBAR && continue
+        echo "$w"
+    done
+}
+# stacked_above A B: A lies above B in the window manager's stacking order.
+stacked_above() {
+    local order a b
+    order=$(root_windows _NET_CLIENT_LIST_STACKING)
+    a=$(echo "$order" | grep -nx "$(hex_id "$1")" | cut -d: -f1)
+    b=$(echo "$order" | grep -nx "$(hex_id "$2")" | cut -d: -f1)
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
+# frame_extents WIN: left, right, top, bottom of the window manager's frame ("0, 0, 0, 0").
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.*= //p'; }
+
+
+# --- the end of a session ---
+
+# Starts the game as a desktop would, no signal ignored (a background job of a script has SIGINT
+# ignored); further env options (--ignore-signal=HUP) may come first.
+start_game_from_desktop() {
+    GAME_START_MS=$(now_ms)
+    env --default-signal=INT,QUIT "$@" "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
 # Starts the game with the given command-line arguments; GAME_START_MS as for start_game.
 start_game_with() {
     GAME_START_MS=$(now_ms)
@@ -321,3 +397,79 @@ stop_game() {
 # (returns once it is); built beside the tests.
 COVER=${ZORAVEL_COVER:-$(dirname "$ZORAVEL")/tests/e2e_cover}
 cover() { "$COVER" "$@"; }
+
+# Wins a game with the answer read by the reveal key and dismisses the win and record messages;
+# WON_MAX is then the most seconds the game can have lasted.
+win_game() {
+    click_at $((GX + 70)) $((GY + 200))
+    local t0 a
+    t0=$(now_ms)
+    reveal_answer || die "the reveal key never showed the answer"
+    for a in "${ANSWER[@]}"; do
+        enter_animal "$a"
+        sleep 0.15
+    done
+    WON_MAX=$((($(now_ms) - t0) / 1000 + 1))
+    wait_message 5 || die "no win message"
+    key Return
+    wait_for 3 window_gone "$MSG" || die "the win message stays"
+    wait_message 5 || die "no record message"
+    key Return
+    wait_for 3 only_game_window || die "the record message stays"
+}
+
+# The best time in the settings file, or nothing.
+saved_best() { sed -n 's/^Best=\(-\?[0-9]*\).*/\1/p' "$SETTINGS" 2>/dev/null; }
+
+
+# --- under a Wayland compositor (weston) ---
+
+# Finds a picture pixel for pixel in a screenshot; built beside the tests.
+FINDIMAGE=${ZORAVEL_FINDIMAGE:-$(dirname "$ZORAVEL")/tests/e2e_findimage}
+
+# start_weston BACKEND [OPTION...]: a private weston with its screenshot interface (--debug) on a
+# socket of its own in XDG_RUNTIME_DIR; WESTON_SOCKET names it.
+start_weston() {
+    local backend=$1
+    shift
+    WESTON_SOCKET="zoravel-e2e-$$-$RANDOM"
+    weston --backend="$backend" --use-pixman --socket="$WESTON_SOCKET" --debug --idle-time=0 "$@" \
+        >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    wait_for 10 wl_shot "$WORK/weston-ready.png" || die "weston did not start: $(tail -5 "$WORK/weston.log")"
+    log "weston ($backend) on $WESTON_SOCKET"
+}
+
+stop_weston() {
+    [ -n "$WESTON_PID" ] || return 0
+    kill "$WESTON_PID" 2>/dev/null
+    wait "$WESTON_PID" 2>/dev/null
+    WESTON_PID=
+}
+
+# wl_shot FILE: the compositor's whole output, as weston-screenshooter writes it.
+wl_shot() {
+    local dir
+    dir=$(mktemp -d "$WORK/shot.XXXXXX")
+    (cd "$dir" && WAYLAND_DISPLAY="$WESTON_SOCKET" weston-screenshooter >/dev/null 2>&1) &&
+        mv "$dir"/wayland-screenshot*.png "$1" 2>/dev/null
+    local rc=$?
+    rm -rf "$dir"
+    return $rc
+}
+
+# Starts the game as a native Wayland client of that weston, with no X display to fall back on.
+start_game_wayland() {
+    GAME_START_MS=$(now_ms)
+    env -u DISPLAY WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_STATUS=
+}
+
+# wl_find PICTURE: takes a screenshot and sets AT to "X Y" where the picture shows, exactly.
+wl_find() {
+    wl_shot "$WORK/wl.png" || return 1
+    AT=$("$FINDIMAGE" "$WORK/wl.png" "$1" | head -1)
+    [ -n "$AT" ]
+}
+wl_absent() { wl_shot "$WORK/wl.png" && ! "$FINDIMAGE" "$WORK/wl.png" "$1" >/dev/null; }

@@ -1,0 +1,145 @@
+#include "platform/SessionEnd.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include <QApplication>
+#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+// Only what is safe in a signal handler: one byte into the pipe that the event loop watches.
+extern "C" void onCloseSignal(int sig)
+{
+    const int saved = errno;
+    const unsigned char b = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const ssize_t n = write(g_pipe[1], &b, 1);
+    errno = saved;
+}
+
+// The form that a window manager's close would go to: the main form, or while it is hidden the
+// form that shows (the splash).
+TForm *closeTarget()
+{
+    TForm *main = Application ? Application->MainForm : nullptr;
+    if (main && main->isVisible())
+        return main;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TForm *>(w); f && f->isVisible())
+            return f;
+    return main;
+}
+
+class SignalCloser : public QObject {
+public:
+    SignalCloser() : QObject(qApp), m_notifier(g_pipe[0], QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { handle(); });
+    }
+
+private:
+    void handle()
+    {
+        // Everything written so far is one request; read it all before anything can nest.
+        unsigned char buf[32];
+        int sig = 0;
+        ssize_t n;
+        while ((n = read(g_pipe[0], buf, sizeof buf)) > 0)
+            sig = buf[n - 1];
+        if (sig == 0)
+            return;
+        TForm *form = closeTarget();
+        if (!form) {
+            if (Application)
+                Application->Terminate();
+            return;
+        }
+        if (form->Closing()) {
+            // The first close is still showing its error box: this one is not to be stopped.
+            std::signal(sig, SIG_DFL);
+            std::raise(sig);
+            return;
+        }
+        form->Close();
+    }
+
+    QSocketNotifier m_notifier;
+};
+
+std::atomic<std::function<void()> *> g_lostDisplaySave{nullptr};
+
+void disarmLostDisplaySave()
+{
+    delete g_lostDisplaySave.exchange(nullptr);
+}
+
+std::once_flag g_lostDisplaySaveOnce;
+
+// Once; a second thread that sees the display lost (Wayland's reader and the main thread may
+// both) waits here until the save is done, before it goes on to end the process.
+extern "C" void runLostDisplaySave()
+{
+    std::call_once(g_lostDisplaySaveOnce, [] {
+        std::function<void()> *save = g_lostDisplaySave.exchange(nullptr);
+        if (!save)
+            return;
+        try {
+            (*save)();
+        } catch (...) {
+            // No message box: there is no display to show it on.
+        }
+        delete save;
+    });
+}
+
+// Qt's Wayland plugin ends the process with _exit(), which runs no atexit handler, right after
+// this warning; the warning is the last moment to save.
+QtMessageHandler g_previousHandler = nullptr;
+
+void watchForLostWayland(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection")))
+        runLostDisplaySave();
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void CloseOnSignals()
+{
+    if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    new SignalCloser;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = onCloseSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void SaveOnLostDisplay(std::function<void()> save)
+{
+    static bool registered = false;
+    delete g_lostDisplaySave.exchange(new std::function<void()>(std::move(save)));
+    if (!registered) {
+        registered = true;
+        // The application object is destroyed only at an ordinary end: then there is nothing
+        // left to save. exit() from inside the loop runs the atexit handler with it still alive.
+        qAddPostRoutine(disarmLostDisplaySave);
+        std::atexit(runLostDisplaySave);
+        g_previousHandler = qInstallMessageHandler(watchForLostWayland);
+    }
+}
