@@ -20,7 +20,6 @@ inline TForm1 *GameWindow()
 {
     auto &form = GameWindowHolder();
     if (!form) {
-        TForm1::CreateSplash() = false;
         form = std::make_unique<TForm1>();
         form->Show();
         QApplication::processEvents();

@@ -1,7 +1,7 @@
 // In-process costs of the game window, each beside the plain Qt way of doing the same where
 // there is one (pairs.txt lists the ratios run.sh prints).
 #include "BenchMain.h"
-#include "game/Rules.h"
+#include "game/rules/Score.h"
 #include "platform/IniFile.h"
 #include "window/Form1.h"
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
 #include "platform/TickCount.h"
 #include <QApplication>
 #include <QEventLoop>
@@ -27,6 +28,11 @@ void TApplication::SetTitle(const QString &title)
     // Only the name: a display name would be appended to every window title that lacks it,
     // and the exit question's caption is "Exit", not "Exit — Zoravel".
     QApplication::setApplicationName(title);
+}
+
+void TApplication::SetIcon(const TIcon &icon)
+{
+    QApplication::setWindowIcon(ToQIcon(icon));
 }
 
 void TApplication::Run()

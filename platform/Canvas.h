@@ -13,6 +13,10 @@ class TPicture;
 
 enum TBrushStyle { bsSolid, bsClear };
 
+// How TextRect lays text out: one horizontal alignment, with word breaks and tab stops or not.
+enum TTextFormatFlag : int { tfLeft = 0, tfRight = 1, tfCenter = 2, tfWordBreak = 4, tfExpandTabs = 8 };
+using TTextFormat = int;
+
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
@@ -46,10 +50,10 @@ public:
     void Draw(int x, int y, const TPicture &picture);
     void StretchDraw(const TRect &r, const TPicture &picture);
     void TextOut(int x, int y, const QString &text);
-    // Text laid out in a box, cut at the box, no background: Qt's horizontal alignment flags,
-    // Qt::TextWordWrap (breaks at word boundaries within the width) and Qt::TextExpandTabs.
-    // Lines follow each other at TextHeight.
-    void TextRect(const TRect &r, const QString &text, int flags);
+    // Text laid out in a box from its top, cut at the box, no background: aligned left, right or
+    // centred, with tfWordBreak broken at word boundaries within the width, with tfExpandTabs
+    // tabs stopping every eight average character widths. Lines follow each other at TextHeight.
+    void TextRect(const TRect &r, const QString &text, TTextFormat format);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
     void MoveTo(int x, int y) { PenPos = QPoint(x, y); }

@@ -2,7 +2,7 @@
 // interfaces as a screen reader's bridge reads them.
 #include "app/About.h"
 #include "app/Splash.h"
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "platform/Accessibility.h"
 #include "support/GameFixture.h"
 #include <QAccessible>
@@ -172,7 +172,6 @@ private slots:
         config = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
     }
-    void cleanup() { TForm1::CreateSplash() = true; }
 
     void theWindowAsAScreenReaderWalksIt()
     {
@@ -499,7 +498,8 @@ private slots:
     void theAboutWindowAndTheSplashRead()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(acc(&about)->role(), QAccessible::Dialog);
         QCOMPARE(acc(&about)->text(QAccessible::Name), QStringLiteral("About Zoravel"));
         const QStringList t = tree(&about);

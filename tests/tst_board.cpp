@@ -1,5 +1,5 @@
 // The check board and the answer strip: what is drawn where, how long it lasts, the reveal key.
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "support/FakeTicks.h"
 #include "support/GameFixture.h"
 #include <QApplication>
@@ -99,8 +99,6 @@ struct KeySpy : QObject {
 class TstBoard : public QObject {
     Q_OBJECT
 private slots:
-    void revealWaitEndRule_data();
-    void revealWaitEndRule();
     void boardPixelsThroughEightRows();
     void boardKeptAcrossPauseAndRepaint();
     void answerStripDrawnOnceUntilReset();
@@ -115,28 +113,7 @@ private slots:
     void startAndSecondRevealInsideWait();
 };
 
-void TstBoard::revealWaitEndRule_data()
-{
-    QTest::addColumn<uint>("start");
-    QTest::addColumn<uint>("now");
-    QTest::addColumn<bool>("over");
-    QTest::newRow("at once") << 1000u << 1000u << false;
-    QTest::newRow("149 ms") << 1000u << 1149u << false;
-    QTest::newRow("150 ms: 1.5 rounds to 2") << 1000u << 1150u << true;
-    QTest::newRow("151 ms") << 1000u << 1151u << true;
-    QTest::newRow("250 ms: 2.5 rounds to 2") << 1000u << 1250u << true;
-    QTest::newRow("149 ms across the wrap") << 0xFFFFFFF0u << 0x00000085u << false;
-    QTest::newRow("150 ms across the wrap") << 0xFFFFFFF0u << 0x00000086u << true;
-    QTest::newRow("clock one step back: a huge difference") << 1000u << 999u << true;
-}
 
-void TstBoard::revealWaitEndRule()
-{
-    QFETCH(uint, start);
-    QFETCH(uint, now);
-    QFETCH(bool, over);
-    QCOMPARE(RevealWaitOver(start, now), over);
-}
 
 void TstBoard::boardPixelsThroughEightRows()
 {

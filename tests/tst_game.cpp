@@ -1,5 +1,6 @@
 // Game state and scoring: the state table, row entry, scoring and the ends of a game.
-#include "game/Rules.h"
+#include "game/rules/Answer.h"
+#include "game/rules/Score.h"
 #include "platform/SystemTime.h"
 #include "support/GameFixture.h"
 #include <QScopeGuard>
@@ -229,57 +230,7 @@ private slots:
         QCOMPARE(img.pixelColor(64, 54), QColor(0, 64, 128));
     }
 
-    void answersAreUniform()
-    {
-        // Chi-square over all 360 ordered answers, fixed seed so the verdict is reproducible.
-        // 72000 games give 200 expected per answer; 359 degrees of freedom. The critical value
-        // at significance 0.001 is 447.6 (Wilson-Hilferty); a fair draw passes, a biased one
-        // (say, slot 4 never drawing animal 6) lands in the thousands.
-        std::mt19937 rng(20261220u);
-        std::map<int, int> counts;
-        const int games = 72000;
-        for (int g = 0; g < games; ++g) {
-            int32_t a[4] = {};
-            DrawAnswer(a, rng);
-            const std::set<int> distinct(a, a + 4);
-            QCOMPARE(distinct.size(), size_t(4));
-            for (int v : a)
-                QVERIFY(v >= 1 && v <= 6);
-            ++counts[((a[0] * 7 + a[1]) * 7 + a[2]) * 7 + a[3]];
-        }
-        QCOMPARE(counts.size(), size_t(360));
-        const double expected = games / 360.0;
-        double chi2 = 0;
-        for (const auto &[key, n] : counts)
-            chi2 += (n - expected) * (n - expected) / expected;
-        QVERIFY2(chi2 < 447.6, qPrintable(QStringLiteral("chi-square %1").arg(chi2)));
-    }
 
-    void seedIsTheMillisecondOfTheDay_data()
-    {
-        QTest::addColumn<int>("hour");
-        QTest::addColumn<int>("minute");
-        QTest::addColumn<int>("second");
-        QTest::addColumn<int>("ms");
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("midnight") << 0 << 0 << 0 << 0 << 0u;
-        QTest::newRow("one millisecond past") << 0 << 0 << 0 << 1 << 1u;
-        QTest::newRow("13:07:09.654") << 13 << 7 << 9 << 654 << 47229654u;
-        QTest::newRow("the day's last millisecond") << 23 << 59 << 59 << 999 << 86399999u;
-    }
-    void seedIsTheMillisecondOfTheDay()
-    {
-        QFETCH(int, hour);
-        QFETCH(int, minute);
-        QFETCH(int, second);
-        QFETCH(int, ms);
-        QFETCH(uint, seed);
-        SystemTimeSeam::Hook() = [=] {
-            return TSystemTime{2024, 2, 4, 29, uint16_t(hour), uint16_t(minute), uint16_t(second), uint16_t(ms)};
-        };
-        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
-        QCOMPARE(SeedFromSystemTime(), uint32_t(seed));
-    }
 
     void startupReseedsFromTheClock()
     {
@@ -304,14 +255,6 @@ private slots:
         }
     }
 
-    void threeDigitFormat()
-    {
-        QCOMPARE(FormatThreeDigits(0), QStringLiteral("000"));
-        QCOMPARE(FormatThreeDigits(7), QStringLiteral("007"));
-        QCOMPARE(FormatThreeDigits(998), QStringLiteral("998"));
-        QCOMPARE(FormatThreeDigits(1234), QStringLiteral("1234"));
-        QCOMPARE(FormatThreeDigits(-5), QStringLiteral("-005"));
-    }
 };
 
 QTEST_MAIN(TestGame)

@@ -1,6 +1,7 @@
 // The game window's description: every control against the layout table, the window's own
 // settings, first placement, tooltips, input wiring, and how labels and shapes draw.
-#include "platform/Description.h"
+#include "platform/QtAccess.h"
+#include "window/GameFont.h"
 #include "support/GameFixture.h"
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -141,7 +142,6 @@ int placementProbe(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     TApplication app;
-    TForm1::CreateSplash() = false;
     TForm1 form;
     form.Show();
     std::printf("%d %d\n", form.x(), form.y());
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(w->KeyPreview);
         QVERIFY(w->ShowHint());
         QCOMPARE(w->Position, poScreenCenter);
-        const QList<QSize> sizes = w->Icon().availableSizes();
+        const QList<QSize> sizes = ToQIcon(w->Icon()).availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
         QVERIFY(w->OnCreate && w->OnPaint && w->OnClose && w->OnKeyDown);

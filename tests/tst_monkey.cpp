@@ -336,7 +336,7 @@ private:
         const bool tickInside = pick(2);
         note(QStringLiteral("About window, closed after %1 ms").arg(closeAfter));
         QObject inside; // what has not run by the time the window has closed is dropped
-        QTimer::singleShot(closeAfter, &inside, [] { AboutBox->SetModalResult(mrOk); });
+        QTimer::singleShot(closeAfter, &inside, [this] { f->AboutBox->SetModalResult(mrOk); });
         if (tickInside) // the clock goes on inside
             QTimer::singleShot(2, &inside, [this] {
                 tick(true);
@@ -467,7 +467,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         DialogRecorder dialogs;
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         Monkey monkey(w, seed);
         dialogs.answer = IDNO;
         dialogs.onShow = [&](const DialogRequest &r) {

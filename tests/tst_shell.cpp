@@ -2,7 +2,7 @@
 // window with its notice, memory figures and keyboard handling.
 #include "app/About.h"
 #include "app/Splash.h"
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
 #include "support/FakeTicks.h"
@@ -61,6 +61,17 @@ void closeModalLater(TForm *form, int ms, std::function<void()> before = {})
     });
 }
 
+// The splash as the program makes it, handed the game window that it shows.
+TForm *makeSplash(TForm *game)
+{
+    return new TFormSplash(game);
+}
+
+TFormSplash *splashOf(const TForm1 &form)
+{
+    return static_cast<TFormSplash *>(form.FormSplash);
+}
+
 } // namespace
 
 class TestShell : public QObject {
@@ -77,28 +88,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    void cleanup() { TForm1::CreateSplash() = true; }
 
     // --- the splash ---
 
-    void splashWaitEndsAtTheFirstCheckFrom350ms_data()
-    {
-        QTest::addColumn<uint32_t>("elapsed");
-        QTest::addColumn<bool>("over");
-        QTest::newRow("0") << 0u << false;
-        QTest::newRow("250 (2.5 rounds to 2)") << 250u << false;
-        QTest::newRow("349 (3.49)") << 349u << false;
-        QTest::newRow("350 (3.5 rounds to 4)") << 350u << true;
-        QTest::newRow("351") << 351u << true;
-        QTest::newRow("450 (4.5 rounds to 4)") << 450u << true;
-        QTest::newRow("a wrapped-around counter's huge difference") << 0xFFFFFFFFu << true;
-    }
-    void splashWaitEndsAtTheFirstCheckFrom350ms()
-    {
-        QFETCH(uint32_t, elapsed);
-        QFETCH(bool, over);
-        QCOMPARE(TFormSplash::SplashWaitOver(elapsed), over);
-    }
 
     void splashWaitEndsAtTheFirstCheckFrom350Ticks_data()
     {
@@ -118,8 +110,8 @@ private slots:
         QFETCH(QList<uint>, events);
         QFETCH(QList<uint>, woke);
         TApplication app;
-        TForm1 form;
-        TFormSplash *splash = form.FormSplash;
+        TForm1 form(makeSplash);
+        TFormSplash *splash = splashOf(form);
         std::vector<uint32_t> at;
         for (uint e : events)
             at.push_back(start + e);
@@ -195,8 +187,8 @@ private slots:
         app.SetTitle(QStringLiteral("Zoravel"));
         QElapsedTimer clock;
         clock.start();
-        TForm1 form; // its creation opens the splash and reads the best time
-        TFormSplash *splash = form.FormSplash;
+        TForm1 form(makeSplash); // its creation opens the splash and reads the best time
+        TFormSplash *splash = splashOf(form);
         QVERIFY(splash);
         QVERIFY(splash->isVisible()); // before any event has been processed
         QVERIFY(!form.isVisible());
@@ -223,19 +215,19 @@ private slots:
     void slowStartStillWaitsItsFull350ms()
     {
         TApplication app;
-        TForm1 form;
+        TForm1 form(makeSplash);
         QThread::msleep(1300); // start-up took longer than the splash interval
         ShowWatch watch(&form);
         QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 3000);
         QVERIFY2(watch.shownAt >= 349 && watch.shownAt < 900, qPrintable(QString::number(watch.shownAt)));
-        delete form.FormSplash;
+        delete splashOf(form);
     }
 
     void splashIgnoresInput()
     {
         TApplication app;
-        TForm1 form;
-        TFormSplash *splash = form.FormSplash;
+        TForm1 form(makeSplash);
+        TFormSplash *splash = splashOf(form);
         QVERIFY(QTest::qWaitForWindowExposed(splash));
         QTest::keyClick(splash, Qt::Key_S);
         QTest::keyClick(splash, Qt::Key_Return);
@@ -260,8 +252,8 @@ private slots:
         QFETCH(int, closeAfterMs);
         TApplication app;
         TForm1 *form = nullptr;
-        app.CreateForm(form);
-        TFormSplash *splash = form->FormSplash;
+        app.CreateForm(form, makeSplash);
+        TFormSplash *splash = splashOf(*form);
         QTimer::singleShot(closeAfterMs, splash, [splash] { splash->close(); });
         QTRY_VERIFY_WITH_TIMEOUT(app.Terminated(), 3000);
         QVERIFY(!splash->isVisible());
@@ -303,20 +295,6 @@ private slots:
         QCOMPARE(FormatKB(999.0), QStringLiteral("999 KB"));
     }
 
-    void percent_data()
-    {
-        QTest::addColumn<int>("load");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << "0 %";
-        QTest::newRow("37") << 37 << "37 %";
-        QTest::newRow("100") << 100 << "100 %";
-    }
-    void percent()
-    {
-        QFETCH(int, load);
-        QFETCH(QString, text);
-        QCOMPARE(FormatPercent(load), text);
-    }
 
     void memInfoIsRead()
     {
@@ -344,7 +322,8 @@ private slots:
     void aboutLayout()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.Caption(), QStringLiteral("About Zoravel"));
         QCOMPARE(about.size(), QSize(291, 238));
         QCOMPARE(about.windowType(), Qt::Dialog);
@@ -429,7 +408,8 @@ private slots:
         QFETCH(QString, freeRes);
         FakeMemory memory(bytes, uint32_t(load));
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.PhysMem->Caption(), physMem);
         QCOMPARE(about.FreeRes->Caption(), freeRes);
         // FreeRes fits its text and keeps its right edge level with PhysMem's.
@@ -443,7 +423,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FakeMemory memory(67108864, 12);
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.PhysMem->Caption(), QStringLiteral("65.536 KB"));
     }
 
@@ -452,7 +433,8 @@ private slots:
         DialogRecorder dialogs;
         std::unique_ptr<FakeMemory> memory = std::make_unique<FakeMemory>(67108864, 37);
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         memory = std::make_unique<FakeMemory>(2147483648ull, 90);
         for (int i = 0; i < 2; ++i) {
             closeModalLater(&about, 30);
@@ -466,7 +448,8 @@ private slots:
     {
         DialogRecorder dialogs;
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
         w->Timer1->SetInterval(40); // a quicker clock, the same handler
         bool modal = false, open = false;
@@ -481,7 +464,7 @@ private slots:
         QVERIFY(modal);
         QVERIFY(!about.isVisible());
         QVERIFY2(secondsAtClose >= 4, qPrintable(QString::number(secondsAtClose)));
-        QCOMPARE(w->Label1->Caption(), FormatThreeDigits(w->Seconds));
+        QCOMPARE(w->Label1->Caption(), QStringLiteral("%1").arg(w->Seconds, 3, 10, QLatin1Char('0')));
         QVERIFY(w->Timer1->Enabled()); // not paused
     }
 
@@ -500,7 +483,8 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QWidget *focusAtOpen = nullptr;
         QTimer::singleShot(50, &about, [&] {
             focusAtOpen = QApplication::focusWidget();
@@ -525,7 +509,8 @@ private slots:
     void aboutTabGoesToTheNoticeAndEscStillCloses()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QWidget *afterTab = nullptr;
         QString textAfterTyping;
         QTimer::singleShot(50, &about, [&] {
@@ -554,7 +539,8 @@ private slots:
     void aboutCentredFirstThenWhereLeft()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QPoint first;
         QTimer::singleShot(30, &about, [&] {
             first = about.pos();

@@ -42,7 +42,6 @@ struct GameWindow {
         if (!Application)
             app = std::make_unique<TApplication>();
         Application->SetTitle(QStringLiteral("Zoravel"));
-        TForm1::CreateSplash() = false;
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
