@@ -10,7 +10,6 @@
 // The About window: banner, name, notice and the machine's memory figures, taken once when
 // the window is created. A dialog of `owner` (when given), with `banner` as its maker's banner.
 class TAboutBox : public TForm {
-    Q_OBJECT
 public:
     explicit TAboutBox(const TPicture &banner = {}, TForm *owner = nullptr);
 

@@ -8,7 +8,6 @@
 
 // The splash window shown at start; its timer's first tick reveals the game window.
 class TFormSplash : public TForm {
-    Q_OBJECT
 public:
     // Shows `gameWindow` (when there is one) as it gives way.
     explicit TFormSplash(TForm *gameWindow = nullptr);

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -34,7 +35,7 @@ static int runBox(const DialogRequest &req)
     TellAccessibleChanges(); // what led to the message is heard before it
     if (auto &hook = DialogSeam::Hook())
         return hook(req);
-    QMessageBox box(req.owner);
+    QMessageBox box(req.owner ? AsWidget(req.owner) : nullptr);
     box.setWindowTitle(req.caption);
     QString shown = req.text;
     box.setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));

@@ -67,7 +67,7 @@ private:
 
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
     InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -27,10 +27,17 @@ using TFormKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState
 // A top-level window: owns its controls (found by name without regard to case), paints its
 // own surface beneath them, sees keys first with KeyPreview, offers accelerator characters to
 // its controls, and ends the application when it is the main form and closes.
-class TForm : public QWidget, public TComponent {
+// The widget beneath is the layer's own, as with controls.
+class TForm : private QWidget, public TComponent {
     Q_OBJECT
+    friend class TControl;
+    friend class TApplication;
+    friend QWidget *AsWidget(TForm *form);
+    friend const QWidget *AsWidget(const TForm *form);
+    friend TForm *FormOf(QObject *object);
+
 public:
-    explicit TForm(QWidget *parent = nullptr);
+    TForm();
     ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
@@ -107,7 +114,7 @@ private:
     TColor m_color = clBtnFace;
     TFont m_font;
     TIcon m_icon;
-    QPointer<TForm> m_ownerForm;
+    QPointer<QWidget> m_ownerForm;
     bool m_showHint = false;
     bool m_shownOnce = false;
     bool m_closing = false;

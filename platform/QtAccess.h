@@ -4,4 +4,18 @@
 #include "platform/Icon.h"
 #include <QIcon>
 
+class QObject;
+class QWidget;
+class TControl;
+class TForm;
+
+QWidget *AsWidget(TControl *control);
+const QWidget *AsWidget(const TControl *control);
+QWidget *AsWidget(TForm *form);
+const QWidget *AsWidget(const TForm *form);
+inline QWidget *AsWidget(QWidget *widget) { return widget; }
+// The control or form that a widget is, or nothing.
+TControl *ControlOf(QObject *object);
+TForm *FormOf(QObject *object);
+
 QIcon ToQIcon(const TIcon &icon);

@@ -224,7 +224,7 @@ void TstClock::winAtZeroSecondsThroughWindow()
     GameWindow w;
     TForm1 *f = w.form.get();
     QCOMPARE(f->lblBestTime->Caption(), QStringLiteral("999")); // no settings file
-    QTest::mouseClick(f->btnStart, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
     winRow(f);
     QCOMPARE(dialogs.texts(), (QStringList{kWin.arg(0), kRecord.arg(0)}));
     QCOMPARE(dialogs.shown[1].kind, DialogRequest::Plain);
@@ -296,7 +296,7 @@ void TstClock::failedSaveShowsErrorBox()
     QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
     QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
     QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
-    QVERIFY(w->isVisible());
+    QVERIFY(AsWidget(w.form.get())->isVisible());
 }
 
 void TstClock::startDuringGameKeepsRhythm()
@@ -323,13 +323,13 @@ void TstClock::pauseStopsClockAndLogo()
     f->Startup();
     QTRY_COMPARE_WITH_TIMEOUT(f->Seconds, 1, 3000);
     const int frame = f->LogoFrame;
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
     QTest::qWait(1200);
     QCOMPARE(f->Seconds, 1);
     QCOMPARE(f->LogoFrame, frame);
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(f->Seconds, 2, 3000);
     QVERIFY2(t.elapsed() >= 990, "resume starts a full second");
     QCOMPARE(f->LogoFrame, frame % 3 + 1);

@@ -62,33 +62,33 @@ private slots:
         QCOMPARE(stateName(gameState(f, false)), "idle");
         QVERIFY(f->btnStart->Enabled());
 
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 1);
         QCOMPARE(f->RowNo, 1);
         QCOMPARE(f->Seconds, 0);
 
-        realDoubleClick(f->Image3);
+        realDoubleClick(AsWidget(f->Image3));
         QCOMPARE(f->EntryNo, 2);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "paused");
         // Disabled animals take no double click while paused.
-        realDoubleClick(f->Image4);
+        realDoubleClick(AsWidget(f->Image4));
         QCOMPARE(f->EntryNo, 2);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 2); // the row in progress survives pause and resume
         QCOMPARE(f->RowEntries[0], 3);
 
         // Start while paused: a new game, running, bevel raised.
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 1);
 
         // Start while running: a new game at 0 seconds, no question.
         f->Seconds = 17;
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(f->Seconds, 0);
         QVERIFY(dialogs.shown.empty());
 
@@ -109,18 +109,18 @@ private slots:
         TForm1 *f = w.form.get();
         f->Startup();
         setAnswer(f, {1, 2, 3, 4});
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         const TRect cursor = f->WriteCursor;
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         QCOMPARE(f->EntryNo, 2);
         QCOMPARE(f->WriteCursor, cursor);
         QVERIFY(dialogs.shown.empty());
         // The same animal is accepted in the next row.
         for (int a : {6, 1, 2})
-            realDoubleClick(f->AnimalImage(a));
+            realDoubleClick(AsWidget(f->AnimalImage(a)));
         QCOMPARE(f->EntryNo, 1); // row 1 was 5, 6, 1, 2
         QCOMPARE(f->RowNo, 2);
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         QCOMPARE(f->EntryNo, 2);
         QCOMPARE(f->RowEntries[0], 5);
     }
@@ -135,7 +135,7 @@ private slots:
         for (int n = 1; n <= 6; ++n)
             f->AnimalImage(n)->SetEnabled(true);
         for (int a : {3, 1, 6, 2, 5})
-            realDoubleClick(f->AnimalImage(a));
+            realDoubleClick(AsWidget(f->AnimalImage(a)));
         QCOMPARE(f->EntryNo, 0);
         QCOMPARE(f->RowNo, 0);
         QCOMPARE(std::vector<int>(f->RowEntries, f->RowEntries + 4), std::vector<int>(4, 0));
@@ -194,7 +194,7 @@ private slots:
         GameWindow w;
         TForm1 *f = w.form.get();
         f->Startup();
-        realDoubleClick(f->Image2);
+        realDoubleClick(AsWidget(f->Image2));
         for (uint32_t n : {4u, 5u, 6u, 7u, 8u, 10u, 11u, 1000u, 0xFFFFFFFFu}) {
             f->GetToState(n);
             QCOMPARE(stateName(gameState(f, true)), "running");
@@ -218,14 +218,14 @@ private slots:
         // bevel raised again, and it is drawn so.
         GameWindow w;
         TForm1 *f = w.form.get();
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(f->BtnPause->BevelStyle(), bbLowered);
         f->GetToState(3);
         QVERIFY(!f->BtnPause->Enabled());
         QCOMPARE(f->BtnPause->BevelStyle(), bbRaised);
         // The inner ring of the 66 x 56 button: Light top-left, Dark bottom-right when raised.
-        const QImage img = f->BtnPause->grab().toImage();
+        const QImage img = AsWidget(f->BtnPause)->grab().toImage();
         QCOMPARE(img.pixelColor(1, 1), QColor(50, 178, 242));
         QCOMPARE(img.pixelColor(64, 54), QColor(0, 64, 128));
     }

@@ -53,10 +53,10 @@ struct FakeMemory {
 // Closes the modal window from inside its own loop, after `ms`.
 void closeModalLater(TForm *form, int ms, std::function<void()> before = {})
 {
-    QTimer::singleShot(ms, form, [form, before] {
+    QTimer::singleShot(ms, AsWidget(form), [form, before] {
         if (before)
             before();
-        if (form->isVisible())
+        if (AsWidget(form)->isVisible())
             form->SetModalResult(mrOk);
     });
 }
@@ -117,15 +117,15 @@ private slots:
             at.push_back(start + e);
         FakeTicks ticks(start, at);
         QList<bool> waiting;
-        ticks.onSleep = [&] { waiting.append(!form.isVisible() && splash->isVisible()); };
+        ticks.onSleep = [&] { waiting.append(!AsWidget(&form)->isVisible() && AsWidget(splash)->isVisible()); };
         splash->FormShow(splash->Timer1); // the timer's first tick
         QList<uint> wokeAfter;
         for (uint32_t t : ticks.woke)
             wokeAfter.append(TickDiff(t, start));
         QCOMPARE(wokeAfter, woke);
         QCOMPARE(waiting, QList<bool>(woke.size(), true));
-        QVERIFY(form.isVisible());
-        QVERIFY(!splash->isVisible());
+        QVERIFY(AsWidget(&form)->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QVERIFY(!splash->Timer1->Enabled());
         delete splash;
     }
@@ -134,10 +134,10 @@ private slots:
     {
         TApplication app;
         TFormSplash s;
-        QCOMPARE(s.size(), QSize(243, 167));
-        QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(s.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(s.windowType(), Qt::SplashScreen); // no task-list entry of its own
+        QCOMPARE(AsWidget(&s)->size(), QSize(243, 167));
+        QVERIFY(AsWidget(&s)->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(AsWidget(&s)->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(AsWidget(&s)->windowType(), Qt::SplashScreen); // no task-list entry of its own
         QCOMPARE(s.Color(), clWhite);
         // Back to front.
         const char *order[] = {"Image1", "Shape1", "Label1", "Label2", "Label3", "Timer1"};
@@ -169,9 +169,9 @@ private slots:
         QVERIFY(s.Timer1->Enabled());
 
         s.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
-        QCOMPARE(s.pos(), centred(s.size()));
-        const QImage shot = s.grab().toImage();
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&s)));
+        QCOMPARE(AsWidget(&s)->pos(), centred(AsWidget(&s)->size()));
+        const QImage shot = AsWidget(&s)->grab().toImage();
         const QColor shadow = ToQColor(clBtnShadow);
         for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(242, 0), QPoint(241, 60), QPoint(0, 166), QPoint(120, 165),
                          QPoint(242, 166)})
@@ -190,25 +190,25 @@ private slots:
         TForm1 form(makeSplash); // its creation opens the splash and reads the best time
         TFormSplash *splash = splashOf(form);
         QVERIFY(splash);
-        QVERIFY(splash->isVisible()); // before any event has been processed
-        QVERIFY(!form.isVisible());
+        QVERIFY(AsWidget(splash)->isVisible()); // before any event has been processed
+        QVERIFY(!AsWidget(&form)->isVisible());
         QCOMPARE(form.lblBestTime->Caption(), QStringLiteral("999"));
-        ShowWatch watch(&form);
+        ShowWatch watch(AsWidget(&form));
         const qint64 offset = clock.elapsed();
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(AsWidget(&form)->isVisible(), 4000);
         const qint64 shownAt = watch.shownAt + offset;
         QVERIFY2(shownAt >= 1349, qPrintable(QString::number(shownAt)));
         QVERIFY2(shownAt < 2000, qPrintable(QString::number(shownAt)));
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QVERIFY(!splash->Timer1->Enabled());
-        QCOMPARE(form.pos(), centred(form.size()));
+        QCOMPARE(AsWidget(&form)->pos(), centred(AsWidget(&form)->size()));
 
         // The sequence never runs again: a hidden game window stays hidden.
         form.Hide();
         QTest::qWait(1200);
-        QVERIFY(!form.isVisible());
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(&form)->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         delete splash;
     }
 
@@ -217,8 +217,8 @@ private slots:
         TApplication app;
         TForm1 form(makeSplash);
         QThread::msleep(1300); // start-up took longer than the splash interval
-        ShowWatch watch(&form);
-        QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 3000);
+        ShowWatch watch(AsWidget(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(AsWidget(&form)->isVisible(), 3000);
         QVERIFY2(watch.shownAt >= 349 && watch.shownAt < 900, qPrintable(QString::number(watch.shownAt)));
         delete splashOf(form);
     }
@@ -228,14 +228,14 @@ private slots:
         TApplication app;
         TForm1 form(makeSplash);
         TFormSplash *splash = splashOf(form);
-        QVERIFY(QTest::qWaitForWindowExposed(splash));
-        QTest::keyClick(splash, Qt::Key_S);
-        QTest::keyClick(splash, Qt::Key_Return);
-        QTest::keyClick(splash, Qt::Key_Escape);
-        QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(120, 60));
-        realDoubleClick(splash, QPoint(120, 130));
-        QVERIFY(splash->isVisible());
-        QVERIFY(!form.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(splash)));
+        QTest::keyClick(AsWidget(splash), Qt::Key_S);
+        QTest::keyClick(AsWidget(splash), Qt::Key_Return);
+        QTest::keyClick(AsWidget(splash), Qt::Key_Escape);
+        QTest::mouseClick(AsWidget(splash), Qt::LeftButton, {}, QPoint(120, 60));
+        realDoubleClick(AsWidget(splash), QPoint(120, 130));
+        QVERIFY(AsWidget(splash)->isVisible());
+        QVERIFY(!AsWidget(&form)->isVisible());
         QVERIFY(!app.Terminated());
         QVERIFY(!form.Timer1->Enabled());
         delete splash;
@@ -254,12 +254,12 @@ private slots:
         TForm1 *form = nullptr;
         app.CreateForm(form, makeSplash);
         TFormSplash *splash = splashOf(*form);
-        QTimer::singleShot(closeAfterMs, splash, [splash] { splash->close(); });
+        QTimer::singleShot(closeAfterMs, AsWidget(splash), [splash] { AsWidget(splash)->close(); });
         QTRY_VERIFY_WITH_TIMEOUT(app.Terminated(), 3000);
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QTest::qWait(1500); // past the moment the game window would have shown
-        QVERIFY(!form->isVisible());
-        QVERIFY(!splash->Timer1->Enabled() || !splash->isVisible());
+        QVERIFY(!AsWidget(form)->isVisible());
+        QVERIFY(!splash->Timer1->Enabled() || !AsWidget(splash)->isVisible());
         QVERIFY(!settingsWritten());
         delete splash;
         delete form;
@@ -325,10 +325,10 @@ private slots:
         TAboutBox about(w->Quennick->Picture(), w.form.get());
         w->AboutBox = &about;
         QCOMPARE(about.Caption(), QStringLiteral("About Zoravel"));
-        QCOMPARE(about.size(), QSize(291, 238));
-        QCOMPARE(about.windowType(), Qt::Dialog);
-        QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(AsWidget(&about)->size(), QSize(291, 238));
+        QCOMPARE(AsWidget(&about)->windowType(), Qt::Dialog);
+        QVERIFY(!(AsWidget(&about)->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(AsWidget(&about)->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(about.Color(), clBtnFace);
         struct Row {
             const char *name;
@@ -438,7 +438,7 @@ private slots:
         memory = std::make_unique<FakeMemory>(2147483648ull, 90);
         for (int i = 0; i < 2; ++i) {
             closeModalLater(&about, 30);
-            QTest::mouseClick(w->Quennick, Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(AsWidget(w->Quennick), Qt::LeftButton, {}, QPoint(20, 20));
             QCOMPARE(about.PhysMem->Caption(), QStringLiteral("65,536 KB"));
             QCOMPARE(about.FreeRes->Caption(), QStringLiteral("37 %"));
         }
@@ -450,19 +450,19 @@ private slots:
         GameWindow w;
         TAboutBox about(w->Quennick->Picture(), w.form.get());
         w->AboutBox = &about;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         w->Timer1->SetInterval(40); // a quicker clock, the same handler
         bool modal = false, open = false;
         int secondsAtClose = 0;
         closeModalLater(&about, 400, [&] {
-            open = about.isVisible();
-            modal = about.isModal();
+            open = AsWidget(&about)->isVisible();
+            modal = AsWidget(&about)->isModal();
             secondsAtClose = w->Seconds;
         });
-        QTest::mouseClick(w->Quennick, Qt::LeftButton, {}, QPoint(20, 20)); // returns when it closes
+        QTest::mouseClick(AsWidget(w->Quennick), Qt::LeftButton, {}, QPoint(20, 20)); // returns when it closes
         QVERIFY(open);
         QVERIFY(modal);
-        QVERIFY(!about.isVisible());
+        QVERIFY(!AsWidget(&about)->isVisible());
         QVERIFY2(secondsAtClose >= 4, qPrintable(QString::number(secondsAtClose)));
         QCOMPARE(w->Label1->Caption(), QStringLiteral("%1").arg(w->Seconds, 3, 10, QLatin1Char('0')));
         QVERIFY(w->Timer1->Enabled()); // not paused
@@ -486,7 +486,7 @@ private slots:
         TAboutBox about(w->Quennick->Picture(), w.form.get());
         w->AboutBox = &about;
         QWidget *focusAtOpen = nullptr;
-        QTimer::singleShot(50, &about, [&] {
+        QTimer::singleShot(50, AsWidget(&about), [&] {
             focusAtOpen = QApplication::focusWidget();
             if (how == QLatin1String("enter"))
                 QTest::keyClick(focusAtOpen, Qt::Key_Return);
@@ -495,15 +495,15 @@ private slots:
             else if (how == QLatin1String("space"))
                 QTest::keyClick(focusAtOpen, Qt::Key_Space);
             else if (how == QLatin1String("click"))
-                QTest::mouseClick(about.OKButton, Qt::LeftButton, {}, QPoint(30, 12));
+                QTest::mouseClick(AsWidget(about.OKButton), Qt::LeftButton, {}, QPoint(30, 12));
             else
-                about.close();
+                AsWidget(&about)->close();
         });
-        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(99); }); // never hang
+        QTimer::singleShot(2000, AsWidget(&about), [&] { about.SetModalResult(99); }); // never hang
         const int r = about.ShowModal();
-        QCOMPARE(focusAtOpen, static_cast<QWidget *>(about.OKButton));
+        QCOMPARE(focusAtOpen, AsWidget(about.OKButton));
         QCOMPARE(r, result);
-        QVERIFY(!about.isVisible());
+        QVERIFY(!AsWidget(&about)->isVisible());
     }
 
     void aboutTabGoesToTheNoticeAndEscStillCloses()
@@ -513,7 +513,7 @@ private slots:
         w->AboutBox = &about;
         QWidget *afterTab = nullptr;
         QString textAfterTyping;
-        QTimer::singleShot(50, &about, [&] {
+        QTimer::singleShot(50, AsWidget(&about), [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             afterTab = QApplication::focusWidget();
             QTest::keyClicks(afterTab, QStringLiteral("xyz")); // read-only: nothing changes
@@ -521,15 +521,15 @@ private slots:
             textAfterTyping = about.Memo1->Text();
             QTest::keyClick(afterTab, Qt::Key_Escape);
         });
-        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(99); });
+        QTimer::singleShot(2000, AsWidget(&about), [&] { about.SetModalResult(99); });
         QCOMPARE(about.ShowModal(), int(mrOk));
         QCOMPARE(afterTab, static_cast<QWidget *>(about.Memo1->Editor()));
         QCOMPARE(textAfterTyping, TAboutBox::Notice().join(QLatin1Char('\n')));
 
         // Reopened, the focus is where it was left: on the notice.
         QWidget *focusAtReopen = nullptr;
-        QTimer::singleShot(50, &about, [&] {
-            focusAtReopen = about.focusWidget(); // the window's focus, whether or not it is active yet
+        QTimer::singleShot(50, AsWidget(&about), [&] {
+            focusAtReopen = AsWidget(&about)->focusWidget(); // the window's focus, whether or not it is active yet
             about.SetModalResult(mrOk);
         });
         about.ShowModal();
@@ -542,16 +542,16 @@ private slots:
         TAboutBox about(w->Quennick->Picture(), w.form.get());
         w->AboutBox = &about;
         QPoint first;
-        QTimer::singleShot(30, &about, [&] {
-            first = about.pos();
-            about.move(40, 50); // the player drags it by its title bar
+        QTimer::singleShot(30, AsWidget(&about), [&] {
+            first = AsWidget(&about)->pos();
+            AsWidget(&about)->move(40, 50); // the player drags it by its title bar
             about.SetModalResult(mrOk);
         });
         about.ShowModal();
-        QCOMPARE(first, centred(about.size()));
+        QCOMPARE(first, centred(AsWidget(&about)->size()));
         QPoint second;
-        QTimer::singleShot(30, &about, [&] {
-            second = about.pos();
+        QTimer::singleShot(30, AsWidget(&about), [&] {
+            second = AsWidget(&about)->pos();
             about.SetModalResult(mrOk);
         });
         about.ShowModal();

@@ -20,7 +20,6 @@ using TSplashFactory = std::function<TForm *(TForm *gameWindow)>;
 // window/Form1Paint.cpp, its own input in window/Form1Input.cpp; the game operations live in
 // game/ (state and scoring, board and answer strip, clock and best time).
 class TForm1 : public TForm {
-    Q_OBJECT
 public:
     // FormCreate opens the splash made by `createSplash`; without one there is no splash.
     explicit TForm1(TSplashFactory createSplash = {});

@@ -2,6 +2,7 @@
 // Shared helpers for widget tests of the game window.
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
 #include "window/Form1.h"
 #include <QMouseEvent>
 #include <QTest>
@@ -45,7 +46,7 @@ struct GameWindow {
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(AsWidget(form.get())));
         }
     }
     TForm1 *operator->() const { return form.get(); }
@@ -71,7 +72,7 @@ inline void setAnswer(TForm1 *f, const std::array<int, 4> &a)
 inline void enterRow(TForm1 *f, const std::array<int, 4> &row)
 {
     for (int a : row)
-        realDoubleClick(f->AnimalImage(a));
+        realDoubleClick(AsWidget(f->AnimalImage(a)));
 }
 
 // The game's four states as the settings of its four controls.
