@@ -38,7 +38,7 @@ inline TForm1 *GameWindow()
         QApplication qt(argc, argv);                                                            \
         TApplication app;                                                                       \
         app.SetTitle(QStringLiteral("Zoravel"));                                                \
-        DialogSeam::Hook() = [](const DialogRequest &r) {                                       \
+        Seams().Dialog = [](const DialogRequest &r) {                                       \
             return r.kind == DialogRequest::Question ? int(IDNO) : int(IDOK);                   \
         };                                                                                      \
         benchmark::RunSpecifiedBenchmarks();                                                    \

@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Memo.h"
 #include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -324,7 +325,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void send(QAccessibleEvent &&event)
 {
-    if (const auto &listener = AccessibilitySeam::Listener())
+    if (const auto &listener = Seams().AccessibleEvent)
         listener(&event);
     QAccessible::updateAccessibility(&event);
 }
@@ -383,7 +384,7 @@ void HideFromAccessibility(TControl *control)
 void AccessibleChanged(TControl *control)
 {
     // Only what a screen reader has already read can have changed for it.
-    if (!control || !(QAccessible::isActive() || AccessibilitySeam::Listener()) || !seen().contains(control))
+    if (!control || !(QAccessible::isActive() || Seams().AccessibleEvent) || !seen().contains(control))
         return;
     if (!pending().contains(AsWidget(control)))
         pending().append(AsWidget(control));
@@ -391,12 +392,6 @@ void AccessibleChanged(TControl *control)
         g_flushPosted = true;
         QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
     }
-}
-
-std::function<void(QAccessibleEvent *)> &AccessibilitySeam::Listener()
-{
-    static std::function<void(QAccessibleEvent *)> listener;
-    return listener;
 }
 
 void InstallAccessibility()

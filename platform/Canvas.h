@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/Brush.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
+#include "platform/Pen.h"
 #include "platform/Rect.h"
 #include <QImage>
 #include <QPoint>
@@ -8,24 +10,13 @@
 #include <functional>
 
 class QPainter;
-class QPaintDevice;
 class TPicture;
 
-enum TBrushStyle { bsSolid, bsClear };
 
 // How TextRect lays text out: one horizontal alignment, with word breaks and tab stops or not.
 enum TTextFormatFlag : int { tfLeft = 0, tfRight = 1, tfCenter = 2, tfWordBreak = 4, tfExpandTabs = 8 };
 using TTextFormat = int;
 
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
-
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1;
-};
 
 // A drawing surface: either a bitmap (drawn on at once) or a widget inside its paint event.
 class TCanvas {

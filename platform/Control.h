@@ -39,10 +39,6 @@ public:
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
-    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
-    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     virtual void SetBounds(int l, int t, int w, int h);
     TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
     TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }

@@ -3,17 +3,12 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Seams.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
-
-std::function<int(const DialogRequest &)> &DialogSeam::Hook()
-{
-    static std::function<int(const DialogRequest &)> hook;
-    return hook;
-}
 
 static QString appTitle()
 {
@@ -33,7 +28,7 @@ static void centreOnScreen(QMessageBox &box)
 static int runBox(const DialogRequest &req)
 {
     TellAccessibleChanges(); // what led to the message is heard before it
-    if (auto &hook = DialogSeam::Hook())
+    if (auto &hook = Seams().Dialog)
         return hook(req);
     QMessageBox box(req.owner ? AsWidget(req.owner) : nullptr);
     box.setWindowTitle(req.caption);

@@ -89,7 +89,7 @@ void TForm::SetClientSize(int w, int h)
 void TForm::SetBorderStyle(TFormBorderStyle s)
 {
     m_borderStyle = s;
-    Qt::WindowFlags f = windowFlags() & Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags f;
     switch (s) {
     case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
     case bsDialog:
@@ -98,11 +98,6 @@ void TForm::SetBorderStyle(TFormBorderStyle s)
     default: f |= Qt::Window; break;
     }
     setWindowFlags(f);
-}
-
-void TForm::SetFormStyle(TFormStyle s)
-{
-    setWindowFlag(Qt::WindowStaysOnTopHint, s == fsStayOnTop);
 }
 
 void TForm::SetFormKind(TFormKind kind)

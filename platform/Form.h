@@ -13,7 +13,6 @@ class QEventLoop;
 class QMouseEvent;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
-enum TFormStyle { fsNormal, fsStayOnTop };
 // What the window is to the window system: an ordinary window, or a splash screen (frameless,
 // on top of the others, without a task-list entry of its own).
 enum TFormKind { fkNormal, fkSplash };
@@ -47,7 +46,6 @@ public:
     int ClientHeight() const { return height(); }
     void SetBorderStyle(TFormBorderStyle s);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetFormStyle(TFormStyle s);
     TPosition Position = poDesigned;
     TColor Color() const { return m_color; }
     void SetColor(TColor c);

@@ -52,11 +52,6 @@ int32_t TIniFile::ReadInteger(const QString &section, const QString &ident, int3
     return ParseIniInteger(std::string_view(v.constData(), size_t(v.size())), def);
 }
 
-void TIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
-{
-    writeValue(section, ident, oneLine(value));
-}
-
 void TIniFile::WriteInteger(const QString &section, const QString &ident, int32_t value)
 {
     writeValue(section, ident, QByteArray::number(value));

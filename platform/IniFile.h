@@ -17,7 +17,6 @@ public:
 
     QString ReadString(const QString &section, const QString &ident, const QString &def) const;
     int32_t ReadInteger(const QString &section, const QString &ident, int32_t def) const;
-    void WriteString(const QString &section, const QString &ident, const QString &value);
     void WriteInteger(const QString &section, const QString &ident, int32_t value);
 
     // Files larger than this are not settings files: they read as empty and are never rewritten.

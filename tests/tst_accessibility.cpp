@@ -4,6 +4,7 @@
 #include "app/Splash.h"
 #include "game/rules/Wait.h"
 #include "platform/Accessibility.h"
+#include "platform/Seams.h"
 #include "support/GameFixture.h"
 #include <QAccessible>
 #include <QMessageBox>
@@ -102,7 +103,7 @@ struct EventLog {
     EventLog()
     {
         events().clear();
-        AccessibilitySeam::Listener() = [](QAccessibleEvent *e) {
+        Seams().AccessibleEvent = [](QAccessibleEvent *e) {
             Event ev{e->object(), e->type(), {}, {}};
             if (e->type() == QAccessible::TextInserted)
                 ev.text = static_cast<QAccessibleTextInsertEvent *>(e)->textInserted();
@@ -113,7 +114,7 @@ struct EventLog {
             events().push_back(ev);
         };
     }
-    ~EventLog() { AccessibilitySeam::Listener() = nullptr; }
+    ~EventLog() { Seams().AccessibleEvent = nullptr; }
     // The texts inserted into (or removed from) the object, oldest first.
     QStringList texts(QObject *o, QAccessible::Event type) const
     {

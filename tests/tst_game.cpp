@@ -244,8 +244,8 @@ private slots:
             QCOMPARE(distinct.size(), size_t(4));
         }
         // At 13:07:09.654 the seed is 47229654 (milliseconds since midnight), at every Start.
-        SystemTimeSeam::Hook() = [] { return TSystemTime{2024, 2, 4, 29, 13, 7, 9, 654}; };
-        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
+        Seams().SystemTime = [] { return TSystemTime{2024, 2, 4, 29, 13, 7, 9, 654}; };
+        const auto unfix = qScopeGuard([] { Seams().SystemTime = nullptr; });
         std::mt19937 rng(47229654u);
         int32_t expected[4] = {};
         DrawAnswer(expected, rng);

@@ -42,12 +42,12 @@ QPoint centred(QSize size)
 struct FakeMemory {
     explicit FakeMemory(uint64_t total, uint32_t load)
     {
-        MemoryStatusSeam() = [total, load](TMemoryStatus &s) {
+        Seams().MemoryStatus = [total, load](TMemoryStatus &s) {
             s.dwTotalPhys = total;
             s.dwMemoryLoad = load;
         };
     }
-    ~FakeMemory() { MemoryStatusSeam() = nullptr; }
+    ~FakeMemory() { Seams().MemoryStatus = nullptr; }
 };
 
 // Closes the modal window from inside its own loop, after `ms`.
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(MemoryLoadPercent(1000, 0), 100u);
         QCOMPARE(MemoryLoadPercent(1000, 1000), 0u);
         // The machine's own figures are plausible.
-        MemoryStatusSeam() = nullptr;
+        Seams().MemoryStatus = nullptr;
         GlobalMemoryStatus(s);
         QVERIFY(s.dwTotalPhys > 0);
         QVERIFY(s.dwMemoryLoad <= 100);

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include "window/Form1.h"
 #include <QMouseEvent>
 #include <QTest>
@@ -17,14 +18,14 @@ struct DialogRecorder {
     std::function<void(const DialogRequest &)> onShow; // runs while the dialog is "open"
     DialogRecorder()
     {
-        DialogSeam::Hook() = [this](const DialogRequest &r) {
+        Seams().Dialog = [this](const DialogRequest &r) {
             shown.push_back(r);
             if (onShow)
                 onShow(r);
             return r.kind == DialogRequest::Question ? answer : int(IDOK);
         };
     }
-    ~DialogRecorder() { DialogSeam::Hook() = nullptr; }
+    ~DialogRecorder() { Seams().Dialog = nullptr; }
     QStringList texts() const
     {
         QStringList t;
