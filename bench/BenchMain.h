@@ -3,6 +3,8 @@
 // in a directory of their own, and every dialog answered without a person.
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QTemporaryDir>
