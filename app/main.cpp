@@ -25,18 +25,18 @@ int main(int argc, char *argv[])
 
     // The three windows live until the end of the run. The game window first: its creation
     // opens the splash, which shows the game window when it gives way, and reads the best time.
-    std::unique_ptr<TForm> splash;
-    TForm1 *form = nullptr;
-    app.CreateForm(form, [&splash](TForm *game) {
-        splash = std::make_unique<TFormSplash>(game);
-        return splash.get();
+    std::unique_ptr<TFormSplash> FormSplash;
+    TForm1 *Form1 = nullptr;
+    app.CreateForm(Form1, [&FormSplash](TForm *gameWindow) {
+        FormSplash = std::make_unique<TFormSplash>(gameWindow);
+        return FormSplash.get();
     });
-    std::unique_ptr<TForm1> formOwner(form);
+    const std::unique_ptr<TForm1> ownsForm1(Form1);
     // The About window copies the game window's banner, so it comes second.
-    TAboutBox *about = nullptr;
-    app.CreateForm(about, form->Quennick->Picture(), form);
-    std::unique_ptr<TAboutBox> aboutOwner(about);
-    form->AboutBox = about;
+    TAboutBox *AboutBox = nullptr;
+    app.CreateForm(AboutBox, Form1->Quennick->Picture(), Form1);
+    const std::unique_ptr<TAboutBox> ownsAboutBox(AboutBox);
+    Form1->AboutBox = AboutBox;
     app.Run();
     return 0;
 }
