@@ -1,12 +1,11 @@
 #include "app/About.h"
+#include "assets/Assets.h"
+#include "game/rules/NumberText.h"
 #include "platform/Accessibility.h"
 #include "platform/Description.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
-#include "window/Form1.h"
-#include <QWindow>
-
-TAboutBox *AboutBox = nullptr;
+#include "window/GameFont.h"
 
 namespace {
 
@@ -19,9 +18,10 @@ TLabel *label(TForm *form, const char *name, int l, int t, int w, int h, const Q
 
 } // namespace
 
-TAboutBox::TAboutBox()
+TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
 {
-    AboutBox = this;
+    // A dialog of the game window, so that it has no task-list entry of its own.
+    SetOwnerForm(owner);
     Name = QStringLiteral("AboutBox");
     SetCaption(QStringLiteral("About Zoravel"));
     SetBorderStyle(bsDialog);
@@ -58,7 +58,7 @@ TAboutBox::TAboutBox()
     FreeRes->SetAutoSize(true); // grows to the left: the right edge stays at 278
 
     Image1 = Place<TImage>(this, "Image1", 16, 159, 32, 32);
-    Image1->Picture().LoadFromResource(QStringLiteral(":/assets/about_icon.png"));
+    Image1->SetPicture(AssetPicture("about_icon.png"));
     Image1->SetAutoSize(true);
 
     OKButton = Place<TButton>(this, "OKButton", 206, 206, 75, 25);
@@ -80,21 +80,6 @@ TAboutBox::TAboutBox()
     FinishCreate();
 }
 
-TAboutBox::~TAboutBox()
-{
-    if (AboutBox == this)
-        AboutBox = nullptr;
-}
-
-void TAboutBox::showEvent(QShowEvent *e)
-{
-    // A dialog of the game window, so that it has no task-list entry of its own. Not a Qt
-    // child: each window is destroyed on its own at the end of the run.
-    if (Form1 && windowHandle() && Form1->windowHandle())
-        windowHandle()->setTransientParent(Form1->windowHandle());
-    TForm::showEvent(e);
-}
-
 QStringList TAboutBox::Notice()
 {
     return {QStringLiteral("Zoravel is freeware: give it to anyone you"),
@@ -108,8 +93,7 @@ void TAboutBox::FormCreate(TObject *)
 {
     TMemoryStatus ms;
     GlobalMemoryStatus(ms);
-    if (Form1 && Form1->Quennick)
-        ProgramIcon->SetPicture(Form1->Quennick->Picture());
+    ProgramIcon->SetPicture(m_banner);
     PhysMem->SetCaption(FormatKB(double(ms.dwTotalPhys) / 1024.0));
-    FreeRes->SetCaption(FormatPercent(int(ms.dwMemoryLoad)));
+    FreeRes->SetCaption(QString::fromStdString(FormatPercent(int(ms.dwMemoryLoad))));
 }

@@ -5,14 +5,13 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
+#include "platform/Picture.h"
 
 // The About window: banner, name, notice and the machine's memory figures, taken once when
-// the window is created.
+// the window is created. A dialog of `owner` (when given), with `banner` as its maker's banner.
 class TAboutBox : public TForm {
-    Q_OBJECT
 public:
-    TAboutBox();
-    ~TAboutBox() override;
+    explicit TAboutBox(const TPicture &banner = {}, TForm *owner = nullptr);
 
     // Controls, back to front.
     TLabel *Label5 = nullptr;
@@ -32,8 +31,6 @@ public:
     // The notice shown in the memo, one entry per line.
     static QStringList Notice();
 
-protected:
-    void showEvent(QShowEvent *) override;
+private:
+    TPicture m_banner;
 };
-
-extern TAboutBox *AboutBox;

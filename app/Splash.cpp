@@ -1,28 +1,25 @@
 #include "app/Splash.h"
+#include "assets/Assets.h"
+#include "game/rules/Wait.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
-#include "window/Form1.h"
-#include <cmath>
+#include "window/GameFont.h"
 
-TFormSplash::TFormSplash()
+TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
 {
     Name = QStringLiteral("FormSplash");
     SetBorderStyle(bsNone);
     // A splash screen, so that the task list shows only the game's one entry.
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    SetFormKind(fkSplash);
     SetClientSize(243, 167);
     SetColor(clWhite);
-    TFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Height = -11;
-    font.Color = clWindowText;
-    SetFont(font);
+    SetFont(Arial(11, clWindowText));
     Position = poScreenCenter;
 
     Image1 = new TImage(this);
     Image1->Name = QStringLiteral("Image1");
     Image1->SetBounds(0, 0, 244, 114);
-    Image1->Picture().LoadFromResource(QStringLiteral(":/assets/splash_banner.bmp"));
+    Image1->SetPicture(AssetPicture("splash_banner.bmp"));
     Image1->SetAutoSize(true);
 
     Shape1 = new TShape(this);
@@ -61,25 +58,19 @@ TFormSplash::TFormSplash()
     FinishCreate();
 }
 
-bool TFormSplash::SplashWaitOver(uint32_t elapsedMs)
-{
-    // nearbyint follows the rounding mode, which is to nearest with ties to even.
-    return std::nearbyint(double(elapsedMs) * 0.01) >= 4;
-}
-
 void TFormSplash::FormShow(TObject *)
 {
     const uint32_t start = GetTickCount();
     // Events are handled throughout; the wait sleeps between them and wakes at 350 ms, the
     // first moment its end rule can hold.
     Application->WaitProcessingEvents(
-        [&] { return Application->Terminated() || SplashWaitOver(TickDiff(GetTickCount(), start)); }, start, 350);
+        [&] { return Application->Terminated() || WaitOver(TickDiff(GetTickCount(), start), SplashWaitSteps); }, start, 350);
     if (Application->Terminated()) {
         Timer1->SetEnabled(false); // the splash was closed: the game window never shows
         return;
     }
-    if (Form1)
-        Form1->Show();
+    if (m_gameWindow)
+        m_gameWindow->Show();
     Hide();
     Timer1->SetEnabled(false);
 }

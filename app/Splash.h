@@ -8,9 +8,9 @@
 
 // The splash window shown at start; its timer's first tick reveals the game window.
 class TFormSplash : public TForm {
-    Q_OBJECT
 public:
-    TFormSplash();
+    // Shows `gameWindow` (when there is one) as it gives way.
+    explicit TFormSplash(TForm *gameWindow = nullptr);
     // Controls, back to front.
     TImage *Image1 = nullptr;
     TShape *Shape1 = nullptr;
@@ -20,7 +20,6 @@ public:
     TTimer *Timer1 = nullptr;
     void FormShow(TObject *Sender); // the timer's tick, despite its name
 
-    // The end of the wait after the first tick: Round(elapsed * 0.01) with halves to even
-    // reaches 4, that is at least 350 ms have passed.
-    static bool SplashWaitOver(uint32_t elapsedMs);
+private:
+    TForm *m_gameWindow;
 };

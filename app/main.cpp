@@ -1,58 +1,50 @@
 #include "app/About.h"
 #include "app/Splash.h"
-#include "app/Trace.h"
+#include "assets/Assets.h"
 #include "platform/Application.h"
-#include "platform/Density.h"
-#include "platform/Picture.h"
 #include "platform/SessionEnd.h"
+#include "platform/StartupTrace.h"
+#include "platform/Toolkit.h"
 #include "window/Form1.h"
-#include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (!TToolkit::DisplayFound()) {
         std::fputs("zoravel: no display found (DISPLAY is not set); start it from a desktop session.\n", stderr);
         return 1;
     }
-    // The game reads no command line, and neither does the toolkit: it sees the program's name
-    // alone, so that none of its own options (-platform, -display, -reverse, -qwindowtitle...)
-    // changes the game.
-    static char fallbackName[] = "zoravel";
-    int qtArgc = 1;
-    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
-    ChooseDensityRounding(); // before the application object, which reads it
-    QApplication qt(qtArgc, qtArgv);
+    // The game reads no command line.
+    TToolkit toolkit(argc > 0 ? argv[0] : nullptr);
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
     CloseOnSignals(); // a session's end by signal closes the game window like its window manager would
     app.SetTitle(QStringLiteral("Zoravel"));
     // The application icon, which the game window's task-list entry carries; the 256-colour
-    // image of each size comes last, and that is the one Qt hands to the window system.
-    QIcon icon;
-    for (const char *name : {"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"})
-        icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/") + QString::fromLatin1(name))));
-    QApplication::setWindowIcon(icon);
+    // image of each size comes last, and that is the one handed to the window system.
+    app.SetIcon(AssetIcon({"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"}));
 
-    // The game window first: its creation opens the splash and reads the best time.
-    TForm1 *form = nullptr;
-    app.CreateForm(form);
+    // The three windows live until the end of the run. The game window first: its creation
+    // opens the splash, which shows the game window when it gives way, and reads the best time.
+    std::unique_ptr<TFormSplash> FormSplash;
+    TForm1 *Form1 = nullptr;
+    app.CreateForm(Form1, [&FormSplash](TForm *gameWindow) {
+        FormSplash = std::make_unique<TFormSplash>(gameWindow);
+        return FormSplash.get();
+    });
+    const std::unique_ptr<TForm1> ownsForm1(Form1);
     // The About window copies the game window's banner, so it comes second.
-    TAboutBox *about = nullptr;
-    app.CreateForm(about);
+    TAboutBox *AboutBox = nullptr;
+    app.CreateForm(AboutBox, Form1->Quennick->Picture(), Form1);
+    const std::unique_ptr<TAboutBox> ownsAboutBox(AboutBox);
+    Form1->AboutBox = AboutBox;
     // A record won in this run outlives a lost display, which ends the process without a close.
-    const int32_t bestAtStart = form->BestTime;
-    SaveOnLostDisplay([form, bestAtStart] {
+    const int32_t bestAtStart = Form1->BestTime;
+    SaveOnLostDisplay([form = Form1, bestAtStart] {
         if (form->BestTime != bestAtStart)
             form->SaveIni();
     });
     app.Run();
-
-    delete about;
-    delete form->FormSplash;
-    delete form;
     return 0;
 }

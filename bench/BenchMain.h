@@ -3,6 +3,8 @@
 // in a directory of their own, and every dialog answered without a person.
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QTemporaryDir>
@@ -20,7 +22,6 @@ inline TForm1 *GameWindow()
 {
     auto &form = GameWindowHolder();
     if (!form) {
-        TForm1::CreateSplash() = false;
         form = std::make_unique<TForm1>();
         form->Show();
         QApplication::processEvents();
@@ -39,7 +40,7 @@ inline TForm1 *GameWindow()
         QApplication qt(argc, argv);                                                            \
         TApplication app;                                                                       \
         app.SetTitle(QStringLiteral("Zoravel"));                                                \
-        DialogSeam::Hook() = [](const DialogRequest &r) {                                       \
+        Seams().Dialog = [](const DialogRequest &r) {                                       \
             return r.kind == DialogRequest::Question ? int(IDNO) : int(IDOK);                   \
         };                                                                                      \
         benchmark::RunSpecifiedBenchmarks();                                                    \

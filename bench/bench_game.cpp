@@ -1,7 +1,7 @@
 // In-process costs of the game window, each beside the plain Qt way of doing the same where
 // there is one (pairs.txt lists the ratios run.sh prints).
 #include "BenchMain.h"
-#include "game/Rules.h"
+#include "game/rules/Score.h"
 #include "platform/IniFile.h"
 #include "window/Form1.h"
 #include <QDir>
@@ -20,7 +20,7 @@ void BM_GameWindowRepaint(benchmark::State &state)
 {
     TForm1 *f = game();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f->grab());
+        benchmark::DoNotOptimize(AsWidget(f)->grab());
 }
 BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -28,7 +28,7 @@ BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 void BM_EmptyWindowRepaint(benchmark::State &state)
 {
     QWidget w;
-    w.resize(game()->size());
+    w.resize(AsWidget(game())->size());
     w.show();
     QApplication::processEvents();
     for (auto _ : state)
@@ -40,7 +40,7 @@ void BM_ColorButtonPaint(benchmark::State &state)
 {
     TColor95Button *b = game()->btnStart;
     for (auto _ : state)
-        benchmark::DoNotOptimize(b->grab());
+        benchmark::DoNotOptimize(AsWidget(b)->grab());
 }
 BENCHMARK(BM_ColorButtonPaint)->Unit(benchmark::kMicrosecond);
 
@@ -52,8 +52,8 @@ void BM_QPushButtonPaint(benchmark::State &state)
     QPushButton b(QStringLiteral("&Start New"), &host);
     b.setIcon(QIcon(QPixmap::fromImage(ref->Picture().ToImage())));
     b.setIconSize(QSize(32, 32));
-    b.setGeometry(ref->geometry());
-    host.resize(game()->size());
+    b.setGeometry(AsWidget(ref)->geometry());
+    host.resize(AsWidget(game())->size());
     host.show();
     QApplication::processEvents();
     for (auto _ : state)

@@ -42,12 +42,9 @@ BENCHMARK(BM_RevealWait)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealT
 // The splash's wait, run directly (its own timer off), with no game window to show.
 void BM_SplashWait(benchmark::State &state)
 {
-    TForm1 *saved = Form1;
-    Form1 = nullptr;
     TFormSplash splash;
     splash.Timer1->SetEnabled(false);
     measure(state, [&splash] { splash.FormShow(&splash); });
-    Form1 = saved;
 }
 BENCHMARK(BM_SplashWait)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

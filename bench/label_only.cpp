@@ -1,6 +1,6 @@
 // The floor for a window that shows text: minimal_qt's empty window with one label, which
 // brings in the font machinery (fontconfig, FreeType, HarfBuzz) that any text needs.
-#include "app/Trace.h"
+#include "platform/StartupTrace.h"
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The floor for this stack: a Qt Widgets program that shows one empty window. With
 // ZORAVEL_TRACE=1 it reports its first paint the way the game does.
-#include "app/Trace.h"
+#include "platform/StartupTrace.h"
 #include <QApplication>
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // The floor for a clock that shows: timer_only's window and one-second timer, where each tick
 // repaints a small box (a plain fill, no text), so the repaint reaches the X server.
-#include "app/Trace.h"
+#include "platform/StartupTrace.h"
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>

@@ -9,8 +9,9 @@ REPS=${REPS:-7}
 IDLE_S=${IDLE_S:-10}
 BUILD="$ROOT/build-bench"
 
+# libx11-dev: the tree is configured with its tests, whose X clients need it.
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          libxcb1-dev fonts-liberation2 time xvfb xauth xdotool x11-utils
+          libxcb1-dev libx11-dev fonts-liberation2 time xvfb xauth xdotool x11-utils
           colorcode gnome-mastermind sgt-puzzles)
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"

@@ -1,5 +1,5 @@
 // The idle floor: the empty window of minimal_qt with a one-second timer that does nothing.
-#include "app/Trace.h"
+#include "platform/StartupTrace.h"
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>

@@ -27,7 +27,6 @@ struct TButtonStyle {
 // The colour push button: a face of one colour, raised or lowered bevels, a picture and a
 // caption at one of nine places, a focus rectangle and an underlined accelerator.
 class TColor95Button : public TCustomControl {
-    Q_OBJECT
 public:
     explicit TColor95Button(TForm *owner);
 

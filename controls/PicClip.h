@@ -4,7 +4,6 @@
 // An invisible image whose picture is cut into Rows x Cols equal cells; GetCell hands out
 // one cell in a picture that belongs to the strip and is reused by the next lookup.
 class TPicClip : public TImage {
-    Q_OBJECT
 public:
     explicit TPicClip(TForm *owner);
     int32_t Rows = 0;

@@ -1,5 +1,5 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
@@ -76,12 +76,8 @@ void TForm1::FormKeyDown(TObject *, Word &Key, TShiftState Shift)
     // A wait that keeps the game going: ticks, clicks and further keys run inside it. It
     // sleeps between events and wakes at 150 ms, the first moment its end rule can hold.
     const uint32_t start = GetTickCount();
-    const auto over = [start] { return RevealWaitOver(start, GetTickCount()); };
-    if (Application)
-        Application->WaitProcessingEvents(over, start, 150);
-    else
-        while (!over()) {
-        }
+    Application->WaitProcessingEvents([start] { return WaitOver(TickDiff(GetTickCount(), start), RevealWaitSteps); },
+                                      start, 150);
     ClearStrip();
     AnswerShown = false;
     // Key is left as it is: the key press goes on to the focused control.

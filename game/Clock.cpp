@@ -1,5 +1,5 @@
 // The game clock, the win report and the best-time record.
-#include "game/Rules.h"
+#include "game/rules/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "window/Form1.h"
@@ -12,7 +12,7 @@ void TForm1::Timer1Timer(TObject *)
         ShowMessage(QStringLiteral("Time Out, You lost the game."));
         Finished();
     } else {
-        Label1->SetCaption(FormatThreeDigits(Seconds));
+        Label1->SetCaption(QString::fromStdString(FormatThreeDigits(Seconds)));
     }
     ++LogoFrame;
     if (LogoFrame == 4)
@@ -28,7 +28,7 @@ void TForm1::WinGame()
         BestTime = Seconds;
         ShowMessage(QStringLiteral("Another Congraulation! You have broken the best time record\r\nNow the best is ") +
                     QString::number(BestTime) + QStringLiteral(" Sec"));
-        lblBestTime->SetCaption(FormatThreeDigits(BestTime));
+        lblBestTime->SetCaption(QString::fromStdString(FormatThreeDigits(BestTime)));
     }
 }
 
@@ -36,7 +36,7 @@ void TForm1::GetIni()
 {
     TIniFile ini(QStringLiteral("Zoravel.Ini"));
     BestTime = ini.ReadInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999);
-    lblBestTime->SetCaption(FormatThreeDigits(BestTime));
+    lblBestTime->SetCaption(QString::fromStdString(FormatThreeDigits(BestTime)));
 }
 
 void TForm1::SaveIni()

@@ -1,12 +1,15 @@
 // Game state and scoring: the hidden answer, row entry, scoring and the ends of a game.
-#include "game/Rules.h"
+#include "game/rules/Answer.h"
+#include "game/rules/Score.h"
 #include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
+#include "platform/SystemTime.h"
 #include "window/Form1.h"
 
 void TForm1::Startup()
 {
-    m_random.seed(SeedFromSystemTime());
+    const TSystemTime t = GetSystemTime();
+    m_random.seed(SeedFromTime(t.Hour, t.Minute, t.Second, t.Milliseconds));
     AnswerShown = false;
     WriteCursor.Left = 5;
     WriteCursor.Top = 2;

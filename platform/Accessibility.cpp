@@ -6,6 +6,8 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
+#include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -28,21 +30,22 @@ struct Seen {
     bool pressed = false;
 };
 
-QHash<const QObject *, Entry> &entries()
+QHash<const TControl *, Entry> &entries()
 {
-    static QHash<const QObject *, Entry> e;
+    static QHash<const TControl *, Entry> e;
     return e;
 }
 
-QHash<const QObject *, Seen> &seen()
+QHash<const TControl *, Seen> &seen()
 {
-    static QHash<const QObject *, Seen> s;
+    static QHash<const TControl *, Seen> s;
     return s;
 }
 
-QList<QPointer<TControl>> &pending()
+// The widgets of the controls whose changes are still to be told.
+QList<QPointer<QWidget>> &pending()
 {
-    static QList<QPointer<TControl>> p;
+    static QList<QPointer<QWidget>> p;
     return p;
 }
 
@@ -50,16 +53,16 @@ bool g_flushPosted = false;
 quint64 g_nextOrder = 0;
 
 // Entries go with their control: a later control may be built at the same address.
-void forgetOnDestruction(QObject *o)
+void forgetOnDestruction(TControl *c)
 {
-    static QSet<const QObject *> watched;
-    if (watched.contains(o))
+    static QSet<const TControl *> watched;
+    if (watched.contains(c))
         return;
-    watched.insert(o);
-    QObject::connect(o, &QObject::destroyed, [o] {
-        watched.remove(o);
-        entries().remove(o);
-        seen().remove(o);
+    watched.insert(c);
+    QObject::connect(AsWidget(c), &QObject::destroyed, [c] {
+        watched.remove(c);
+        entries().remove(c);
+        seen().remove(c);
     });
 }
 
@@ -84,15 +87,15 @@ TAccessibleDescription describe(TControl *c)
     if (auto it = entries().constFind(c); it != entries().constEnd())
         return it->description;
     TAccessibleDescription d;
-    if (auto *label = qobject_cast<TLabel *>(c)) {
+    if (auto *label = dynamic_cast<TLabel *>(c)) {
         d.Role = TAccessibleRole::Label;
         d.Name = withoutAccelerator(label->Caption());
         d.Text = [label] { return withoutAccelerator(label->Caption()); };
-    } else if (auto *button = qobject_cast<TButton *>(c)) {
+    } else if (auto *button = dynamic_cast<TButton *>(c)) {
         d.Role = TAccessibleRole::PushButton;
         d.Name = withoutAccelerator(button->Caption(), &d.Shortcut);
         d.Action = [button] { button->Click(); };
-    } else if (auto *memo = qobject_cast<TMemo *>(c)) {
+    } else if (auto *memo = dynamic_cast<TMemo *>(c)) {
         d.Role = TAccessibleRole::ReadOnlyText;
         d.Text = [memo] { return memo->Text(); };
     }
@@ -105,18 +108,13 @@ Seen snapshot(TControl *c)
     return {d.Name, d.Text ? d.Text() : QString(), d.Pressed && d.Pressed()};
 }
 
-bool isForm(const QObject *o)
-{
-    return dynamic_cast<const TForm *>(o) != nullptr;
-}
-
 // The controls of a window in the order a screen reader meets them.
 QList<TControl *> readableControls(const TForm *form)
 {
     QList<TControl *> described, others;
     for (TComponent *comp : form->Components()) {
         auto *c = dynamic_cast<TControl *>(comp);
-        if (!c || c->parentWidget() != form)
+        if (!c || AsWidget(c)->parentWidget() != AsWidget(form))
             continue;
         if (entries().contains(c)) {
             if (entries().value(c).description.Role != TAccessibleRole::None)
@@ -137,9 +135,9 @@ QString applicationTitle()
 
 class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ControlAccessible(TControl *c) : QAccessibleWidget(c) {}
+    explicit ControlAccessible(TControl *c) : QAccessibleWidget(AsWidget(c)) {}
 
-    TControl *control() const { return static_cast<TControl *>(widget()); }
+    TControl *control() const { return ControlOf(widget()); }
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
@@ -186,7 +184,7 @@ public:
             s.readOnly = true;
             s.editable = false;
         }
-        if (auto *b = qobject_cast<TButton *>(control()))
+        if (auto *b = dynamic_cast<TButton *>(control()))
             s.defaultButton = b->Default();
         return s;
     }
@@ -203,7 +201,7 @@ public:
         const TAccessibleDescription d = describe(control());
         if (d.Action)
             names << (d.Role == TAccessibleRole::ToggleButton ? toggleAction() : pressAction());
-        if (control()->focusPolicy() != Qt::NoFocus)
+        if (widget()->focusPolicy() != Qt::NoFocus)
             names << setFocusAction();
         return names;
     }
@@ -212,11 +210,11 @@ public:
     {
         const TAccessibleDescription d = describe(control());
         if ((name == pressAction() || name == toggleAction()) && d.Action) {
-            if (!control()->isEnabled())
+            if (!widget()->isEnabled())
                 return;
             // The request is answered first: the action may open a modal window, and a screen
             // reader waiting for its answer could not read it.
-            QPointer<TControl> c = control();
+            QPointer<QWidget> c = widget();
             const auto action = d.Action;
             QMetaObject::invokeMethod(
                 qApp, [c, action] {
@@ -272,11 +270,11 @@ public:
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(TForm *f)
-        : QAccessibleWidget(f, f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window)
+        : QAccessibleWidget(AsWidget(f), f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window)
     {
     }
 
-    TForm *form() const { return static_cast<TForm *>(widget()); }
+    TForm *form() const { return FormOf(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -290,14 +288,14 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         const QList<TControl *> controls = readableControls(form());
-        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls.at(index)) : nullptr;
+        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(AsWidget(controls.at(index))) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         if (!child)
             return -1;
-        return int(readableControls(form()).indexOf(qobject_cast<TControl *>(child->object())));
+        return int(readableControls(form()).indexOf(ControlOf(child->object())));
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
@@ -306,28 +304,28 @@ public:
         // The topmost control at the point: later controls lie above earlier ones.
         TControl *hit = nullptr;
         for (TComponent *comp : form()->Components())
-            if (auto *c = dynamic_cast<TControl *>(comp); c && controls.contains(c) && c->isVisible() &&
-                                                           QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).contains(x, y))
+            if (auto *c = dynamic_cast<TControl *>(comp); c && controls.contains(c) && AsWidget(c)->isVisible() &&
+                                                           QRect(AsWidget(c)->mapToGlobal(QPoint(0, 0)), AsWidget(c)->size()).contains(x, y))
                 hit = c;
-        return hit ? QAccessible::queryAccessibleInterface(hit) : nullptr;
+        return hit ? QAccessible::queryAccessibleInterface(AsWidget(hit)) : nullptr;
     }
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
-    if (auto *c = dynamic_cast<TControl *>(object)) {
+    if (auto *c = ControlOf(object)) {
         forgetOnDestruction(c);
         seen().insert(c, snapshot(c));
         return new ControlAccessible(c);
     }
-    if (isForm(object))
-        return new FormAccessible(static_cast<TForm *>(object));
+    if (auto *f = FormOf(object))
+        return new FormAccessible(f);
     return nullptr;
 }
 
 void send(QAccessibleEvent &&event)
 {
-    if (const auto &listener = AccessibilitySeam::Listener())
+    if (const auto &listener = Seams().AccessibleEvent)
         listener(&event);
     QAccessible::updateAccessibility(&event);
 }
@@ -337,15 +335,16 @@ void send(QAccessibleEvent &&event)
 void TellAccessibleChanges()
 {
     g_flushPosted = false;
-    const QList<QPointer<TControl>> controls = std::exchange(pending(), {});
-    for (const QPointer<TControl> &c : controls) {
+    const QList<QPointer<QWidget>> widgets = std::exchange(pending(), {});
+    for (const QPointer<QWidget> &w : widgets) {
+        TControl *c = ControlOf(w);
         if (!c || !seen().contains(c))
             continue;
         const Seen before = seen().value(c);
         const Seen now = snapshot(c);
         seen().insert(c, now);
         if (now.name != before.name)
-            send(QAccessibleEvent(c, QAccessible::NameChanged));
+            send(QAccessibleEvent(w, QAccessible::NameChanged));
         if (now.text != before.text) {
             // What changed after the part both share, as a removal and an insertion (what every
             // bridge passes on): a new animal on the board is told as ", Rabbit.", not the board.
@@ -353,15 +352,15 @@ void TellAccessibleChanges()
             while (same < before.text.size() && same < now.text.size() && before.text[same] == now.text[same])
                 ++same;
             if (same < before.text.size())
-                send(QAccessibleTextRemoveEvent(c, int(same), before.text.mid(same)));
+                send(QAccessibleTextRemoveEvent(w, int(same), before.text.mid(same)));
             if (same < now.text.size())
-                send(QAccessibleTextInsertEvent(c, int(same), now.text.mid(same)));
+                send(QAccessibleTextInsertEvent(w, int(same), now.text.mid(same)));
         }
         if (now.pressed != before.pressed) {
             QAccessible::State changed;
             changed.checked = true;
             changed.pressed = true;
-            send(QAccessibleStateChangeEvent(c, changed));
+            send(QAccessibleStateChangeEvent(w, changed));
         }
     }
 }
@@ -385,20 +384,14 @@ void HideFromAccessibility(TControl *control)
 void AccessibleChanged(TControl *control)
 {
     // Only what a screen reader has already read can have changed for it.
-    if (!control || !(QAccessible::isActive() || AccessibilitySeam::Listener()) || !seen().contains(control))
+    if (!control || !(QAccessible::isActive() || Seams().AccessibleEvent) || !seen().contains(control))
         return;
-    if (!pending().contains(control))
-        pending().append(control);
+    if (!pending().contains(AsWidget(control)))
+        pending().append(AsWidget(control));
     if (!g_flushPosted && qApp) {
         g_flushPosted = true;
         QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
     }
-}
-
-std::function<void(QAccessibleEvent *)> &AccessibilitySeam::Listener()
-{
-    static std::function<void(QAccessibleEvent *)> listener;
-    return listener;
 }
 
 void InstallAccessibility()

@@ -2,7 +2,6 @@
 #include <QString>
 #include <functional>
 
-class QAccessibleEvent;
 class TControl;
 
 // What a screen reader is told about a control: its role, the name it speaks, the text it
@@ -45,10 +44,3 @@ void InstallAccessibility();
 // Tells the changes now rather than after the handler: before a modal window opens, so that a
 // screen reader hears the last row before the message about it.
 void TellAccessibleChanges();
-
-// Lets widget tests hear the events that tell the changes, as a screen reader would, without
-// one. Unset in the real binary.
-class AccessibilitySeam {
-public:
-    static std::function<void(QAccessibleEvent *)> &Listener();
-};

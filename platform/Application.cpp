@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include "platform/TickCount.h"
 #include <QApplication>
 #include <QEventLoop>
@@ -27,6 +29,11 @@ void TApplication::SetTitle(const QString &title)
     // Only the name: a display name would be appended to every window title that lacks it,
     // and the exit question's caption is "Exit", not "Exit — Zoravel".
     QApplication::setApplicationName(title);
+}
+
+void TApplication::SetIcon(const TIcon &icon)
+{
+    QApplication::setWindowIcon(ToQIcon(icon));
 }
 
 void TApplication::Run()
@@ -58,7 +65,7 @@ void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint3
         // milliseconds, so the wake-up is never early.
         const int32_t left = int32_t(due - GetTickCount());
         const uint32_t ms = uint32_t(std::max<int32_t>(left, 1));
-        if (const auto &sleep = TickCountSeam::Sleep()) {
+        if (const auto &sleep = Seams().TickSleep) {
             sleep(ms);
             continue;
         }

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/Exception.h"
+#include "platform/Icon.h"
 #include <QString>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 
 class TForm;
 
@@ -15,12 +17,16 @@ public:
 
     QString Title() const { return m_title; }
     void SetTitle(const QString &title);
+    // The application icon, which every window without an icon of its own carries (under X, in
+    // its task-list entry).
+    void SetIcon(const TIcon &icon);
     TForm *MainForm = nullptr;
     bool Terminated() const { return m_terminated; }
 
-    template <class T> void CreateForm(T *&ref)
+    // Creates a window of class T from `args`; the first one created is the main form.
+    template <class T, class... Args> void CreateForm(T *&ref, Args &&...args)
     {
-        ref = new T();
+        ref = new T(std::forward<Args>(args)...);
         if (!MainForm)
             MainForm = ref;
     }

@@ -11,7 +11,6 @@ public:
     bool Default() const { return m_default; }
     void SetDefault(bool v) { m_default = v; update(); }
     bool Cancel = false;
-    bool Down() const { return m_down; }
 
     void Click() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

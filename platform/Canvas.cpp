@@ -156,19 +156,19 @@ int tabbedWidth(const QFontMetrics &fm, const QString &line, int tab)
 
 } // namespace
 
-void TCanvas::TextRect(const TRect &r, const QString &text, int flags)
+void TCanvas::TextRect(const TRect &r, const QString &text, TTextFormat format)
 {
     const QFont f = Font.ToQFont();
     const QFontMetrics fm(f);
     const int tab = std::max(1, 8 * fm.averageCharWidth());
-    const bool expandTabs = flags & Qt::TextExpandTabs;
+    const bool expandTabs = format & tfExpandTabs;
 
     // Break into lines: at line feeds, and at word boundaries within the width when wrapping.
     QStringList lines;
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
     for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
-        if (!(flags & Qt::TextWordWrap) || paragraph.isEmpty()) {
+        if (!(format & tfWordBreak) || paragraph.isEmpty()) {
             lines << paragraph;
             continue;
         }
@@ -201,9 +201,9 @@ void TCanvas::TextRect(const TRect &r, const QString &text, int flags)
                 break;
             const int w = expandTabs ? tabbedWidth(fm, line, tab) : fm.horizontalAdvance(line);
             int x = r.Left;
-            if (flags & Qt::AlignRight)
+            if (format & tfRight)
                 x = r.Right - w;
-            else if (flags & Qt::AlignHCenter)
+            else if (format & tfCenter)
                 x = r.Left + (r.Width() - w) / 2;
             if (!expandTabs) {
                 p.drawText(QPoint(x, y + fm.ascent()), line);

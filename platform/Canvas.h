@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/Brush.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
+#include "platform/Pen.h"
 #include "platform/Rect.h"
 #include <QImage>
 #include <QPoint>
@@ -8,20 +10,13 @@
 #include <functional>
 
 class QPainter;
-class QPaintDevice;
 class TPicture;
 
-enum TBrushStyle { bsSolid, bsClear };
 
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
+// How TextRect lays text out: one horizontal alignment, with word breaks and tab stops or not.
+enum TTextFormatFlag : int { tfLeft = 0, tfRight = 1, tfCenter = 2, tfWordBreak = 4, tfExpandTabs = 8 };
+using TTextFormat = int;
 
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1;
-};
 
 // A drawing surface: either a bitmap (drawn on at once) or a widget inside its paint event.
 class TCanvas {
@@ -46,10 +41,10 @@ public:
     void Draw(int x, int y, const TPicture &picture);
     void StretchDraw(const TRect &r, const TPicture &picture);
     void TextOut(int x, int y, const QString &text);
-    // Text laid out in a box, cut at the box, no background: Qt's horizontal alignment flags,
-    // Qt::TextWordWrap (breaks at word boundaries within the width) and Qt::TextExpandTabs.
-    // Lines follow each other at TextHeight.
-    void TextRect(const TRect &r, const QString &text, int flags);
+    // Text laid out in a box from its top, cut at the box, no background: aligned left, right or
+    // centred, with tfWordBreak broken at word boundaries within the width, with tfExpandTabs
+    // tabs stopping every eight average character widths. Lines follow each other at TextHeight.
+    void TextRect(const TRect &r, const QString &text, TTextFormat format);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
     void MoveTo(int x, int y) { PenPos = QPoint(x, y); }

@@ -1,13 +1,8 @@
 #pragma once
+#include "platform/Object.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-// Base of everything a handler can receive as its sender.
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
 
 // A named part of a window, found by name through its owner form.
 class TComponent : public TObject {

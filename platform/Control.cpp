@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TControl::TControl(TForm *owner, QWidget *parent) : QWidget(parent ? parent : owner), m_owner(owner)
+TControl::TControl(TForm *owner) : QWidget(owner), m_owner(owner)
 {
     if (owner) {
         m_font = owner->Font();
@@ -24,16 +24,14 @@ void TControl::SetBounds(int l, int t, int w, int h)
 
 void TControl::SetVisible(bool v)
 {
-    m_visible = v;
     QWidget::setVisible(v);
     AccessibleChanged(this);
 }
 
 void TControl::SetEnabled(bool v)
 {
-    if (v == m_enabled)
+    if (v == Enabled())
         return;
-    m_enabled = v;
     QWidget::setEnabled(v);
     EnabledChanged();
 }

@@ -12,30 +12,41 @@ using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TSh
 using TKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState Shift)>;
 
 // A control of a form: placed by Left/Top/Width/Height in its parent's client area, drawn in
-// creation (z-) order over the form. Reproduces the click rules of the original component
-// model: a left press marks a click pending, the release inside the control clicks, the second
-// press of a double click raises OnDblClick instead.
-class TControl : public QWidget, public TComponent {
+// creation (z-) order over the form. A left press marks a click pending, the release inside
+// the control clicks, the second press of a double click raises OnDblClick instead.
+// The widget beneath is the layer's own: code above the layer sees the control's interface
+// alone (tests reach the widget through platform/QtAccess.h).
+class TControl : private QWidget, public TComponent {
     Q_OBJECT
+    friend class TForm;
+    friend class TBevel;
+    friend class TButton;
+    friend class TCustomControl;
+    friend class TImage;
+    friend class TLabel;
+    friend class TMemo;
+    friend class TPaintBox;
+    friend class TShape;
+    friend QWidget *AsWidget(TControl *control);
+    friend const QWidget *AsWidget(const TControl *control);
+    friend TControl *ControlOf(QObject *object);
+
 public:
-    explicit TControl(TForm *owner, QWidget *parent = nullptr);
+    explicit TControl(TForm *owner);
 
     TForm *Owner() const { return m_owner; }
     int Left() const { return x(); }
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
-    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
-    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     virtual void SetBounds(int l, int t, int w, int h);
     TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
     TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
-    bool Visible() const { return m_visible; }
+    // Visible and enabled as set, whether or not the form is shown: the widget's own flags.
+    bool Visible() const { return !isHidden(); }
     void SetVisible(bool v);
-    bool Enabled() const { return m_enabled; }
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void SetEnabled(bool v);
     QString Hint() const { return m_hint; }
     void SetHint(const QString &hint);
@@ -80,8 +91,6 @@ protected:
 private:
     void applyHint();
     TForm *m_owner;
-    bool m_visible = true;
-    bool m_enabled = true;
     bool m_showHint = true;
     bool m_clickPending = false;
     QString m_hint;

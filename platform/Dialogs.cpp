@@ -1,19 +1,15 @@
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Seams.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
-
-std::function<int(const DialogRequest &)> &DialogSeam::Hook()
-{
-    static std::function<int(const DialogRequest &)> hook;
-    return hook;
-}
 
 static QString appTitle()
 {
@@ -33,9 +29,9 @@ static void centreOnScreen(QMessageBox &box)
 static int runBox(const DialogRequest &req)
 {
     TellAccessibleChanges(); // what led to the message is heard before it
-    if (auto &hook = DialogSeam::Hook())
+    if (auto &hook = Seams().Dialog)
         return hook(req);
-    QMessageBox box(req.owner);
+    QMessageBox box(req.owner ? AsWidget(req.owner) : nullptr);
     box.setWindowTitle(req.caption);
     QString shown = req.text;
     box.setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -57,9 +53,9 @@ static int runBox(const DialogRequest &req)
     box.setWindowModality(req.owner ? Qt::WindowModal : Qt::ApplicationModal);
     // A box without an owner still belongs to the main window: a window manager keeps it above
     // that window and gives it no task-list entry of its own.
-    if (!req.owner && Application && Application->MainForm && Application->MainForm->isVisible()) {
+    if (!req.owner && Application && Application->MainForm && Application->MainForm->Visible()) {
         box.winId();
-        if (QWindow *main = Application->MainForm->windowHandle())
+        if (QWindow *main = AsWidget(Application->MainForm)->windowHandle())
             box.windowHandle()->setTransientParent(main);
     }
     centreOnScreen(box);

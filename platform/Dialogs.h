@@ -4,7 +4,7 @@
 
 class TForm;
 
-// Results and flags of the message boxes (the values of their Windows originals).
+// Results and flags of the message boxes, as the game's handlers see them.
 enum TMsgResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 enum TMsgFlags : unsigned {
     MB_OK = 0x0, MB_YESNO = 0x4, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_DEFBUTTON1 = 0x0
@@ -16,13 +16,6 @@ struct DialogRequest {
     QString text;
     unsigned flags = 0;
     TForm *owner = nullptr;
-};
-
-// Lets widget tests see every dialog and answer it without a person. Unset in the real
-// binary, which always shows the real dialog.
-class DialogSeam {
-public:
-    static std::function<int(const DialogRequest &)> &Hook();
 };
 
 // Plain message dialog: caption = application title, no icon, OK, centred, modal.

@@ -6,14 +6,68 @@
 #include "platform/CustomControl.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
-TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+namespace {
+
+// Moves a window with the pointer while the left button is held: the press offset is kept,
+// and the release ends the move.
+class PointerMove : public QObject {
+public:
+    PointerMove(QWidget *window, QPoint pressGlobal) : m_window(window), m_offset(pressGlobal - window->pos()) {}
+    void run()
+    {
+        qApp->installEventFilter(this);
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            m_loop.exec();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (!(me->buttons() & Qt::LeftButton)) {
+                m_loop.quit(); // the release went elsewhere
+                break;
+            }
+            if (m_window)
+                m_window->move(me->globalPosition().toPoint() - m_offset);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                m_loop.quit();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+            if (!m_window || !m_window->isVisible())
+                m_loop.quit();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPoint m_offset;
+    QEventLoop m_loop;
+};
+
+} // namespace
+
+TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
     InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -35,7 +89,7 @@ void TForm::SetClientSize(int w, int h)
 void TForm::SetBorderStyle(TFormBorderStyle s)
 {
     m_borderStyle = s;
-    Qt::WindowFlags f = windowFlags() & Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags f;
     switch (s) {
     case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
     case bsDialog:
@@ -46,9 +100,23 @@ void TForm::SetBorderStyle(TFormBorderStyle s)
     setWindowFlags(f);
 }
 
-void TForm::SetFormStyle(TFormStyle s)
+void TForm::SetFormKind(TFormKind kind)
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint, s == fsStayOnTop);
+    if (kind == fkSplash)
+        setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+}
+
+void TForm::SetOwnerForm(TForm *owner)
+{
+    m_ownerForm = owner;
+}
+
+void TForm::DragMove(TControl *handle, int x, int y)
+{
+    if (QWindow *w = windowHandle(); w && w->startSystemMove())
+        return;
+    PointerMove move(this, handle ? handle->mapToGlobal(QPoint(x, y)) : QCursor::pos());
+    move.run();
 }
 
 void TForm::SetColor(TColor c)
@@ -118,6 +186,8 @@ void TForm::Show()
 
 void TForm::showEvent(QShowEvent *e)
 {
+    if (m_ownerForm && windowHandle() && m_ownerForm->windowHandle())
+        windowHandle()->setTransientParent(m_ownerForm->windowHandle());
     placeOnFirstShow();
     QWidget::showEvent(e);
     // The first control in tab order that can take the focus gets it, as on activation.

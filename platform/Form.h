@@ -2,8 +2,8 @@
 #include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/Font.h"
+#include "platform/Icon.h"
 #include "platform/Input.h"
-#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -13,7 +13,9 @@ class QEventLoop;
 class QMouseEvent;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
-enum TFormStyle { fsNormal, fsStayOnTop };
+// What the window is to the window system: an ordinary window, or a splash screen (frameless,
+// on top of the others, without a task-list entry of its own).
+enum TFormKind { fkNormal, fkSplash };
 enum TPosition { poDesigned, poScreenCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -24,10 +26,17 @@ using TFormKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState
 // A top-level window: owns its controls (found by name without regard to case), paints its
 // own surface beneath them, sees keys first with KeyPreview, offers accelerator characters to
 // its controls, and ends the application when it is the main form and closes.
-class TForm : public QWidget, public TComponent {
+// The widget beneath is the layer's own, as with controls.
+class TForm : private QWidget, public TComponent {
     Q_OBJECT
+    friend class TControl;
+    friend class TApplication;
+    friend QWidget *AsWidget(TForm *form);
+    friend const QWidget *AsWidget(const TForm *form);
+    friend TForm *FormOf(QObject *object);
+
 public:
-    explicit TForm(QWidget *parent = nullptr);
+    TForm();
     ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
@@ -37,7 +46,6 @@ public:
     int ClientHeight() const { return height(); }
     void SetBorderStyle(TFormBorderStyle s);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetFormStyle(TFormStyle s);
     TPosition Position = poDesigned;
     TColor Color() const { return m_color; }
     void SetColor(TColor c);
@@ -46,11 +54,20 @@ public:
     bool KeyPreview = false;
     bool ShowHint() const { return m_showHint; }
     void SetShowHint(bool v) { m_showHint = v; }
+    void SetFormKind(TFormKind kind);
+    // Makes the window a dialog of `owner`: kept above it, with no task-list entry of its own.
+    // Not a child: each window is destroyed on its own.
+    void SetOwnerForm(TForm *owner);
     // The window's own icon, kept as a property. Under X the only place a window's icon shows is
-    // its task-list entry (_NET_WM_ICON), and that carries the application icon, which Qt gives
-    // every window that has no icon of its own: so the form's icon is not handed on.
-    const QIcon &Icon() const { return m_icon; }
-    void SetIcon(const QIcon &icon) { m_icon = icon; }
+    // its task-list entry (_NET_WM_ICON), and that carries the application icon, which every
+    // window without an icon of its own is given: so the form's icon is not handed on.
+    const TIcon &Icon() const { return m_icon; }
+    void SetIcon(const TIcon &icon) { m_icon = icon; }
+    // Moves the window with the pointer from a press of the left button at (x, y) on `handle`:
+    // the window system moves it where it can; where it refuses (no window manager), the window
+    // follows the pointer here until the button is released. Returns when the move has ended
+    // or has been handed to the window system.
+    void DragMove(TControl *handle, int x, int y);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnPaint;
@@ -95,7 +112,8 @@ private:
     TFormBorderStyle m_borderStyle = bsSizeable;
     TColor m_color = clBtnFace;
     TFont m_font;
-    QIcon m_icon;
+    TIcon m_icon;
+    QPointer<QWidget> m_ownerForm;
     bool m_showHint = false;
     bool m_shownOnce = false;
     bool m_closing = false;

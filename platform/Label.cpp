@@ -45,9 +45,9 @@ void TLabel::Paint(TCanvas &canvas)
         canvas.FillRect(ClientRect());
     }
     canvas.Font = Font();
-    int flags = Qt::AlignTop | Qt::TextExpandTabs;
+    TTextFormat format = tfExpandTabs;
     if (m_wordWrap)
-        flags |= Qt::TextWordWrap;
-    flags |= m_alignment == taRightJustify ? Qt::AlignRight : m_alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    canvas.TextRect(ClientRect(), Caption(), flags);
+        format |= tfWordBreak;
+    format |= m_alignment == taRightJustify ? tfRight : m_alignment == taCenter ? tfCenter : tfLeft;
+    canvas.TextRect(ClientRect(), Caption(), format);
 }

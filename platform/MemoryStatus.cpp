@@ -1,4 +1,5 @@
 #include "platform/MemoryStatus.h"
+#include "platform/Seams.h"
 #include <QFile>
 #include <sys/sysinfo.h>
 
@@ -49,16 +50,10 @@ bool ParseMemInfo(const QString &text, TMemoryStatus &status)
     return true;
 }
 
-std::function<void(TMemoryStatus &)> &MemoryStatusSeam()
-{
-    static std::function<void(TMemoryStatus &)> seam;
-    return seam;
-}
-
 void GlobalMemoryStatus(TMemoryStatus &status)
 {
     status = TMemoryStatus{};
-    if (auto &seam = MemoryStatusSeam()) {
+    if (auto &seam = Seams().MemoryStatus) {
         seam(status);
         return;
     }

@@ -12,8 +12,6 @@ struct TMemoryStatus {
 
 // Reads /proc/meminfo (MemTotal, MemAvailable), falling back to sysinfo().
 void GlobalMemoryStatus(TMemoryStatus &status);
-// Lets tests supply the figures. Unset in the real binary.
-std::function<void(TMemoryStatus &)> &MemoryStatusSeam();
 // The share of `total` that is not available, in whole percent (nearest), clamped to 0..100.
 uint32_t MemoryLoadPercent(uint64_t total, uint64_t available);
 // Parses the text of /proc/meminfo; false when MemTotal is missing.

@@ -34,8 +34,6 @@ public:
     int Height() const;
     // Makes this picture a bitmap (replacing anything else with a new empty bitmap) and returns it.
     TBitmap &Bitmap();
-    const TBitmap *BitmapIfAny() const { return m_kind == BitmapKind ? &m_bitmap : nullptr; }
-    const QImage &IconImage() const { return m_icon; }
     // The pixels as an image, whatever the kind (null when empty): device pixels, with their ratio.
     QImage ToImage() const;
 

@@ -1,4 +1,5 @@
 #include "platform/SessionEnd.h"
+#include "platform/QtAccess.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include <QApplication>
@@ -29,10 +30,10 @@ extern "C" void onCloseSignal(int sig)
 TForm *closeTarget()
 {
     TForm *main = Application ? Application->MainForm : nullptr;
-    if (main && main->isVisible())
+    if (main && main->Visible())
         return main;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *f = qobject_cast<TForm *>(w); f && f->isVisible())
+        if (TForm *f = FormOf(w); f && f->Visible())
             return f;
     return main;
 }

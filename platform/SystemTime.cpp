@@ -1,15 +1,9 @@
 #include "platform/SystemTime.h"
 #include <QDateTime>
 
-std::function<TSystemTime()> &SystemTimeSeam::Hook()
-{
-    static std::function<TSystemTime()> hook;
-    return hook;
-}
-
 TSystemTime GetSystemTime()
 {
-    if (const auto &hook = SystemTimeSeam::Hook())
+    if (const auto &hook = Seams().SystemTime)
         return hook();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDate d = now.date();

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include "platform/Seams.h"
 
 struct TSystemTime {
     uint16_t Year, Month, DayOfWeek, Day, Hour, Minute, Second, Milliseconds;
@@ -8,9 +8,3 @@ struct TSystemTime {
 
 // The current UTC time, to the millisecond.
 TSystemTime GetSystemTime();
-
-// Lets tests fix the system time. Unset in the real binary.
-class SystemTimeSeam {
-public:
-    static std::function<TSystemTime()> &Hook();
-};

@@ -1,7 +1,9 @@
 #include "platform/Timer.h"
 #include "platform/Application.h"
+#include "platform/QtAccess.h"
+#include <QWidget>
 
-TTimer::TTimer(QObject *parent) : QObject(parent)
+TTimer::TTimer(TForm *owner) : QObject(owner ? AsWidget(owner) : nullptr)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {

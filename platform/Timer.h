@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QTimer>
 
+class TForm;
+
 // A timer ticking every Interval ms while enabled. Enabling a running timer changes nothing
 // (its rhythm goes on); enabling a stopped one begins a full period.
-class TTimer : public QObject, public TComponent {
+// Destroyed with its owner form.
+class TTimer : private QObject, public TComponent {
     Q_OBJECT
 public:
-    explicit TTimer(QObject *parent = nullptr);
+    explicit TTimer(TForm *owner = nullptr);
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool v);
     int Interval() const { return m_interval; }

@@ -2,8 +2,9 @@
 // interfaces as a screen reader's bridge reads them.
 #include "app/About.h"
 #include "app/Splash.h"
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "platform/Accessibility.h"
+#include "platform/Seams.h"
 #include "support/GameFixture.h"
 #include <QAccessible>
 #include <QMessageBox>
@@ -102,7 +103,7 @@ struct EventLog {
     EventLog()
     {
         events().clear();
-        AccessibilitySeam::Listener() = [](QAccessibleEvent *e) {
+        Seams().AccessibleEvent = [](QAccessibleEvent *e) {
             Event ev{e->object(), e->type(), {}, {}};
             if (e->type() == QAccessible::TextInserted)
                 ev.text = static_cast<QAccessibleTextInsertEvent *>(e)->textInserted();
@@ -113,7 +114,7 @@ struct EventLog {
             events().push_back(ev);
         };
     }
-    ~EventLog() { AccessibilitySeam::Listener() = nullptr; }
+    ~EventLog() { Seams().AccessibleEvent = nullptr; }
     // The texts inserted into (or removed from) the object, oldest first.
     QStringList texts(QObject *o, QAccessible::Event type) const
     {
@@ -144,14 +145,14 @@ struct EventLog {
 // A key pressed where the keyboard is: the focused control, or the window.
 void pressKey(TForm1 *f, Qt::Key k, Qt::KeyboardModifiers mods = {})
 {
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
     QTest::keyClick(target, k, mods);
 }
 
 // A clock that does not tick during the test: the times in the messages are known.
 void startWithQuietClock(TForm1 *f)
 {
-    act(f->btnStart);
+    act(AsWidget(f->btnStart));
     f->Timer1->SetInterval(1000 * 1000);
 }
 
@@ -172,13 +173,12 @@ private slots:
         config = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
     }
-    void cleanup() { TForm1::CreateSplash() = true; }
 
     void theWindowAsAScreenReaderWalksIt()
     {
         GameWindow w;
-        QCOMPARE(acc(w.form.get())->role(), QAccessible::Window);
-        QCOMPARE(acc(w.form.get())->text(QAccessible::Name), QStringLiteral("Zoravel"));
+        QCOMPARE(acc(AsWidget(w.form.get()))->role(), QAccessible::Window);
+        QCOMPARE(acc(AsWidget(w.form.get()))->text(QAccessible::Name), QStringLiteral("Zoravel"));
         const QStringList expected = {
             "push button: About Zoravel",
             "label: Time",
@@ -200,37 +200,37 @@ private slots:
             "push button: Exit",
             "graphic: Move handle",
         };
-        QCOMPARE(tree(w.form.get()), expected);
+        QCOMPARE(tree(AsWidget(w.form.get())), expected);
         // Each child knows its place; the shapes, the picture holders, the logo and the
         // legends' other copies are not met at all.
-        QAccessibleInterface *win = acc(w.form.get());
+        QAccessibleInterface *win = acc(AsWidget(w.form.get()));
         for (int i = 0; i < win->childCount(); ++i) {
             QCOMPARE(win->child(i)->parent(), win);
             QCOMPARE(win->indexOfChild(win->child(i)), i);
         }
-        for (QObject *left : std::initializer_list<QObject *>{w->Shape1, w->Shape2, w->Shape3, w->Label2, w->Label3, w->Label6,
-                                                              w->Label7, w->Collection, w->Logo, w->Image11, w->Image8})
+        for (QObject *left : std::initializer_list<QObject *>{AsWidget(w->Shape1), AsWidget(w->Shape2), AsWidget(w->Shape3), AsWidget(w->Label2), AsWidget(w->Label3), AsWidget(w->Label6),
+                                                              AsWidget(w->Label7), AsWidget(w->Collection), AsWidget(w->Logo), AsWidget(w->Image11), AsWidget(w->Image8)})
             QCOMPARE(win->indexOfChild(acc(left)), -1);
     }
 
     void descriptionsShortcutsAndActions()
     {
         GameWindow w;
-        QCOMPARE(acc(w->btnStart)->text(QAccessible::Description), QStringLiteral("Click here to start a new game."));
+        QCOMPARE(acc(AsWidget(w->btnStart))->text(QAccessible::Description), QStringLiteral("Click here to start a new game."));
         const auto bindings = [](QObject *o) {
             QAccessibleActionInterface *a = acc(o)->actionInterface();
             return a->keyBindingsForAction(a->actionNames().value(0));
         };
-        QCOMPARE(bindings(w->btnStart), QStringList{"S"});
-        QCOMPARE(bindings(w->BtnPause), QStringList{"P"});
+        QCOMPARE(bindings(AsWidget(w->btnStart)), QStringList{"S"});
+        QCOMPARE(bindings(AsWidget(w->BtnPause)), QStringList{"P"});
         for (int n = 1; n <= 6; ++n) {
-            QCOMPARE(acc(w->AnimalImage(n))->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
-            QCOMPARE(bindings(w->AnimalImage(n)), QStringList{QString::number(n)});
+            QCOMPARE(acc(AsWidget(w->AnimalImage(n)))->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+            QCOMPARE(bindings(AsWidget(w->AnimalImage(n))), QStringList{QString::number(n)});
         }
-        QCOMPARE(acc(w->BtnPause)->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
-        for (QObject *o : std::initializer_list<QObject *>{w->Quennick, w->Image10})
+        QCOMPARE(acc(AsWidget(w->BtnPause))->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+        for (QObject *o : std::initializer_list<QObject *>{AsWidget(w->Quennick), AsWidget(w->Image10)})
             QCOMPARE(acc(o)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-        QVERIFY(acc(w->Image9)->actionInterface()->actionNames().isEmpty());
+        QVERIFY(acc(AsWidget(w->Image9))->actionInterface()->actionNames().isEmpty());
     }
 
     // One game read as a screen reader reads it: before, during, paused and after.
@@ -241,77 +241,77 @@ private slots:
         TForm1 *f = w.form.get();
         const auto animalsUnavailable = [f](bool unavailable) {
             for (int n = 1; n <= 6; ++n)
-                if (bool(stateOf(f->AnimalImage(n)).disabled) != unavailable)
+                if (bool(stateOf(AsWidget(f->AnimalImage(n))).disabled) != unavailable)
                     return false;
             return true;
         };
 
         // Before the first game.
-        QCOMPARE(textOf(f->Paintbox1), QString());
-        QCOMPARE(textOf(f->PaintBox2), QString());
-        QCOMPARE(textOf(f->Label1), QStringLiteral("000"));
-        QCOMPARE(textOf(f->lblBestTime), QStringLiteral("999"));
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QString());
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
+        QCOMPARE(textOf(AsWidget(f->Label1)), QStringLiteral("000"));
+        QCOMPARE(textOf(AsWidget(f->lblBestTime)), QStringLiteral("999"));
         QVERIFY(animalsUnavailable(true));
-        QVERIFY(stateOf(f->BtnPause).disabled);
-        QVERIFY(!stateOf(f->BtnPause).checked);
-        act(f->AnimalImage(1)); // refused, as a double-click on a disabled image
+        QVERIFY(stateOf(AsWidget(f->BtnPause)).disabled);
+        QVERIFY(!stateOf(AsWidget(f->BtnPause)).checked);
+        act(AsWidget(f->AnimalImage(1))); // refused, as a double-click on a disabled image
         QCOMPARE(f->EntryNo, 0);
 
         startWithQuietClock(f);
         QVERIFY(f->Timer1->Enabled());
         setAnswer(f, {6, 4, 1, 5}); // Rabbit, Snail, Penguin, Striped fish
         QVERIFY(animalsUnavailable(false));
-        QVERIFY(!stateOf(f->BtnPause).disabled);
-        QVERIFY(!stateOf(f->BtnPause).pressed);
-        QCOMPARE(textOf(f->Paintbox1), QString());
+        QVERIFY(!stateOf(AsWidget(f->BtnPause)).disabled);
+        QVERIFY(!stateOf(AsWidget(f->BtnPause)).pressed);
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QString());
 
-        act(f->AnimalImage(1));
-        act(f->AnimalImage(2));
-        act(f->AnimalImage(1)); // twice in a row: refused
-        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird."));
-        act(f->AnimalImage(3));
-        act(f->AnimalImage(4));
+        act(AsWidget(f->AnimalImage(1)));
+        act(AsWidget(f->AnimalImage(2)));
+        act(AsWidget(f->AnimalImage(1))); // twice in a row: refused
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QStringLiteral("Row 1: Penguin, Red bird."));
+        act(AsWidget(f->AnimalImage(3)));
+        act(AsWidget(f->AnimalImage(4)));
         // Worked out by hand against Rabbit, Snail, Penguin, Striped fish: Penguin and Snail are
         // answer animals in other places.
-        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks."));
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks."));
 
-        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
-        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Paused"));
-        QVERIFY(stateOf(f->BtnPause).pressed);
-        QVERIFY(stateOf(f->BtnPause).checked);
+        act(AsWidget(f->BtnPause), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QStringLiteral("Paused"));
+        QVERIFY(stateOf(AsWidget(f->BtnPause)).pressed);
+        QVERIFY(stateOf(AsWidget(f->BtnPause)).checked);
         QVERIFY(animalsUnavailable(true));
-        act(f->AnimalImage(6)); // refused while paused
-        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
-        QVERIFY(!stateOf(f->BtnPause).pressed);
+        act(AsWidget(f->AnimalImage(6))); // refused while paused
+        act(AsWidget(f->BtnPause), QAccessibleActionInterface::toggleAction());
+        QVERIFY(!stateOf(AsWidget(f->BtnPause)).pressed);
         QVERIFY(animalsUnavailable(false));
 
         for (int a : {6, 4, 5, 2}) // two in place, one elsewhere
-            act(f->AnimalImage(a));
-        act(f->AnimalImage(3));
-        QCOMPARE(textOf(f->Paintbox1), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks.\n"
+            act(AsWidget(f->AnimalImage(a)));
+        act(AsWidget(f->AnimalImage(3)));
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QStringLiteral("Row 1: Penguin, Red bird, Butterfly, Snail. 2 question marks.\n"
                                                       "Row 2: Rabbit, Snail, Striped fish, Red bird. 2 ticks, 1 question mark.\n"
                                                       "Row 3: Butterfly."));
-        QCOMPARE(textOf(f->PaintBox2), QString()); // the strip is blank during play
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString()); // the strip is blank during play
 
         for (int a : {4, 1, 5})
-            act(f->AnimalImage(a));
+            act(AsWidget(f->AnimalImage(a)));
         QVERIFY(dialogs.shown.empty());
-        QVERIFY(textOf(f->Paintbox1).endsWith(QLatin1String("\nRow 3: Butterfly, Snail, Penguin, Striped fish. 3 ticks.")));
+        QVERIFY(textOf(AsWidget(f->Paintbox1)).endsWith(QLatin1String("\nRow 3: Butterfly, Snail, Penguin, Striped fish. 3 ticks.")));
         // The fourth row wins.
         for (int a : {6, 4, 1, 5})
-            act(f->AnimalImage(a));
+            act(AsWidget(f->AnimalImage(a)));
         QCOMPARE(dialogs.texts().value(0), QStringLiteral("Congraulation! You Win The Game In 0 Sec"));
-        QVERIFY(textOf(f->Paintbox1).endsWith(QLatin1String("\nRow 4: Rabbit, Snail, Penguin, Striped fish. 4 ticks.")));
-        QCOMPARE(textOf(f->PaintBox2), QStringLiteral("Rabbit, Snail, Penguin, Striped fish"));
-        QCOMPARE(textOf(f->lblBestTime), QStringLiteral("000"));
+        QVERIFY(textOf(AsWidget(f->Paintbox1)).endsWith(QLatin1String("\nRow 4: Rabbit, Snail, Penguin, Striped fish. 4 ticks.")));
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QStringLiteral("Rabbit, Snail, Penguin, Striped fish"));
+        QCOMPARE(textOf(AsWidget(f->lblBestTime)), QStringLiteral("000"));
         QVERIFY(animalsUnavailable(true));
-        QVERIFY(stateOf(f->BtnPause).disabled);
-        QVERIFY(!stateOf(f->BtnPause).pressed);
+        QVERIFY(stateOf(AsWidget(f->BtnPause)).disabled);
+        QVERIFY(!stateOf(AsWidget(f->BtnPause)).pressed);
 
         // A new game clears both.
-        act(f->btnStart);
-        QCOMPARE(textOf(f->Paintbox1), QString());
-        QCOMPARE(textOf(f->PaintBox2), QString());
+        act(AsWidget(f->btnStart));
+        QCOMPARE(textOf(AsWidget(f->Paintbox1)), QString());
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
     }
 
     void marksAreCountedInWords_data()
@@ -334,7 +334,7 @@ private slots:
         w->Startup();
         w->ScoredRows.push_back({{5, 3, 2, 6}, ticks, crosses});
         w->RowNo = 2;
-        QCOMPARE(textOf(w->Paintbox1), QStringLiteral("Row 1: Striped fish, Butterfly, Red bird, Rabbit. ") + said);
+        QCOMPARE(textOf(AsWidget(w->Paintbox1)), QStringLiteral("Row 1: Striped fish, Butterfly, Red bird, Rabbit. ") + said);
     }
 
     void theAnswerReadsOnlyWhileItIsDrawn()
@@ -345,16 +345,16 @@ private slots:
         setAnswer(f, {2, 3, 4, 5});
         std::optional<QString> during;
         // The reveal key's moment: read while its wait goes on.
-        QTimer::singleShot(50, [&] { during = textOf(f->PaintBox2); });
+        QTimer::singleShot(50, [&] { during = textOf(AsWidget(f->PaintBox2)); });
         pressKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(during.has_value());
         QCOMPARE(*during, QStringLiteral("Red bird, Butterfly, Snail, Striped fish"));
-        QCOMPARE(textOf(f->PaintBox2), QString());
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
         // Drawn at the end of a game, then blanked by a repaint of its area.
         f->Finished();
-        QCOMPARE(textOf(f->PaintBox2), QStringLiteral("Red bird, Butterfly, Snail, Striped fish"));
-        f->PaintBox2->repaint();
-        QCOMPARE(textOf(f->PaintBox2), QString());
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QStringLiteral("Red bird, Butterfly, Snail, Striped fish"));
+        AsWidget(f->PaintBox2)->repaint();
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
     }
 
     void changesAreToldAsEvents()
@@ -362,40 +362,40 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         TForm1 *f = w.form.get();
-        for (QObject *o : std::initializer_list<QObject *>{f->Paintbox1, f->PaintBox2, f->Label1, f->BtnPause, f->Image1})
+        for (QObject *o : std::initializer_list<QObject *>{AsWidget(f->Paintbox1), AsWidget(f->PaintBox2), AsWidget(f->Label1), AsWidget(f->BtnPause), AsWidget(f->Image1)})
             acc(o); // read once, as a screen reader reads the window first
         EventLog log;
         startWithQuietClock(f);
         setAnswer(f, {1, 2, 3, 4});
 
-        act(f->Image5);
-        QCOMPARE(log.inserted(f->Paintbox1), QStringList{"Row 1: Striped fish."});
-        QCOMPARE(log.count(f->Paintbox1, QAccessible::TextRemoved), 0); // the board was empty
+        act(AsWidget(f->Image5));
+        QCOMPARE(log.inserted(AsWidget(f->Paintbox1)), QStringList{"Row 1: Striped fish."});
+        QCOMPARE(log.count(AsWidget(f->Paintbox1), QAccessible::TextRemoved), 0); // the board was empty
         // What is new is told, after what the board already said.
-        act(f->Image6);
-        QCOMPARE(log.removed(f->Paintbox1), QStringList{"."});
-        QCOMPARE(log.inserted(f->Paintbox1).value(1), QStringLiteral(", Rabbit."));
+        act(AsWidget(f->Image6));
+        QCOMPARE(log.removed(AsWidget(f->Paintbox1)), QStringList{"."});
+        QCOMPARE(log.inserted(AsWidget(f->Paintbox1)).value(1), QStringLiteral(", Rabbit."));
 
         f->Timer1Timer(f->Timer1);
         settle();
-        QCOMPARE(log.removed(f->Label1), QStringList{"0"});
-        QCOMPARE(log.inserted(f->Label1), QStringList{"1"});
+        QCOMPARE(log.removed(AsWidget(f->Label1)), QStringList{"0"});
+        QCOMPARE(log.inserted(AsWidget(f->Label1)), QStringList{"1"});
 
-        act(f->BtnPause, QAccessibleActionInterface::toggleAction());
-        QVERIFY(log.stateChanged(f->BtnPause, checked));
-        QCOMPARE(log.removed(f->Paintbox1).last(), QStringLiteral("Row 1: Striped fish, Rabbit."));
-        QCOMPARE(log.inserted(f->Paintbox1).last(), QStringLiteral("Paused"));
+        act(AsWidget(f->BtnPause), QAccessibleActionInterface::toggleAction());
+        QVERIFY(log.stateChanged(AsWidget(f->BtnPause), checked));
+        QCOMPARE(log.removed(AsWidget(f->Paintbox1)).last(), QStringLiteral("Row 1: Striped fish, Rabbit."));
+        QCOMPARE(log.inserted(AsWidget(f->Paintbox1)).last(), QStringLiteral("Paused"));
 
-        act(f->btnStart);
+        act(AsWidget(f->btnStart));
         setAnswer(f, {1, 2, 3, 4});
         QString boardToldWhenTheMessageOpened;
         dialogs.onShow = [&](const DialogRequest &) {
-            if (log.inserted(f->Paintbox1).size())
-                boardToldWhenTheMessageOpened = log.inserted(f->Paintbox1).last();
+            if (log.inserted(AsWidget(f->Paintbox1)).size())
+                boardToldWhenTheMessageOpened = log.inserted(AsWidget(f->Paintbox1)).last();
         };
         for (int a : {1, 2, 3, 4})
-            act(f->AnimalImage(a));
-        QCOMPARE(log.inserted(f->PaintBox2), QStringList{"Penguin, Red bird, Butterfly, Snail"});
+            act(AsWidget(f->AnimalImage(a)));
+        QCOMPARE(log.inserted(AsWidget(f->PaintBox2)), QStringList{"Penguin, Red bird, Butterfly, Snail"});
         QCOMPARE(boardToldWhenTheMessageOpened, QStringLiteral(", Snail. 4 ticks."));
         // A change nobody can hear is not told: the same text again sends nothing.
         const size_t before = EventLog::events().size();
@@ -467,8 +467,8 @@ private slots:
         pressKey(f, Qt::Key_S);
         QApplication::setActiveWindow(nullptr);
         QVERIFY(!QApplication::focusWidget());
-        QVERIFY(f->focusWidget());
-        QTest::keyClick(f->focusWidget(), Qt::Key_2);
+        QVERIFY(AsWidget(f)->focusWidget());
+        QTest::keyClick(AsWidget(f)->focusWidget(), Qt::Key_2);
         QCOMPARE(f->EntryNo, 2);
         QCOMPARE(f->RowEntries[0], 2);
     }
@@ -487,11 +487,11 @@ private slots:
         pressKey(f, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(dialogs.shown.size(), size_t(1));
         QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Exit"));
-        QVERIFY(f->isVisible());
+        QVERIFY(AsWidget(f)->isVisible());
         QVERIFY(f->Timer1->Enabled()); // No: the game goes on
         dialogs.answer = IDYES;
         pressKey(f, Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(!f->isVisible());
+        QVERIFY(!AsWidget(f)->isVisible());
         QVERIFY(Application->Terminated());
         QVERIFY(QFile::exists(config->path() + QStringLiteral("/Zoravel.Ini")));
     }
@@ -499,27 +499,28 @@ private slots:
     void theAboutWindowAndTheSplashRead()
     {
         GameWindow w(false);
-        TAboutBox about;
-        QCOMPARE(acc(&about)->role(), QAccessible::Dialog);
-        QCOMPARE(acc(&about)->text(QAccessible::Name), QStringLiteral("About Zoravel"));
-        const QStringList t = tree(&about);
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
+        QCOMPARE(acc(AsWidget(&about))->role(), QAccessible::Dialog);
+        QCOMPARE(acc(AsWidget(&about))->text(QAccessible::Name), QStringLiteral("About Zoravel"));
+        const QStringList t = tree(AsWidget(&about));
         QCOMPARE(t.count(QStringLiteral("label: Quennick Zoravel.")), 1); // the shadow is not read
         QVERIFY(t.contains(QStringLiteral("label: Physical Memory Available to Windows:")));
         QVERIFY(t.contains(QStringLiteral("label: Memory in Use:")));
         QVERIFY(t.contains(QStringLiteral("label: ") + about.PhysMem->Caption()));
         QVERIFY(t.contains(QStringLiteral("push button: OK")));
-        QCOMPARE(textOf(about.Memo1), TAboutBox::Notice().join(QLatin1Char('\n')));
-        QVERIFY(stateOf(about.Memo1).readOnly);
-        QVERIFY(stateOf(about.OKButton).defaultButton);
+        QCOMPARE(textOf(AsWidget(about.Memo1)), TAboutBox::Notice().join(QLatin1Char('\n')));
+        QVERIFY(stateOf(AsWidget(about.Memo1)).readOnly);
+        QVERIFY(stateOf(AsWidget(about.OKButton)).defaultButton);
 
         // The OK button's action closes the window.
-        QTimer::singleShot(0, &about, [&] { act(about.OKButton); });
-        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(mrCancel); }); // should it not
+        QTimer::singleShot(0, AsWidget(&about), [&] { act(AsWidget(about.OKButton)); });
+        QTimer::singleShot(2000, AsWidget(&about), [&] { about.SetModalResult(mrCancel); }); // should it not
         QCOMPARE(about.ShowModal(), int(mrOk));
 
         TFormSplash splash;
-        QCOMPARE(acc(&splash)->text(QAccessible::Name), QStringLiteral("Zoravel"));
-        QCOMPARE(tree(&splash), (QStringList{"label: by Quennick", "label: Version 1.10",
+        QCOMPARE(acc(AsWidget(&splash))->text(QAccessible::Name), QStringLiteral("Zoravel"));
+        QCOMPARE(tree(AsWidget(&splash)), (QStringList{"label: by Quennick", "label: Version 1.10",
                                              "label: " + splash.Label3->Caption()}));
     }
 

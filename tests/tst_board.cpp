@@ -1,5 +1,5 @@
 // The check board and the answer strip: what is drawn where, how long it lasts, the reveal key.
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "support/FakeTicks.h"
 #include "support/GameFixture.h"
 #include <QApplication>
@@ -35,7 +35,7 @@ QImage animalCell(int a)
 // What is on the screen now, without painting anything again (a grab would repaint).
 QImage onScreen(TForm1 *f)
 {
-    return f->screen()->grabWindow(f->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return AsWidget(f)->screen()->grabWindow(AsWidget(f)->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QImage strip(const QImage &window)
@@ -71,7 +71,7 @@ bool stripFilledWhite(const QImage &s)
 
 void sendKey(TForm1 *f, Qt::Key key, Qt::KeyboardModifiers mods)
 {
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
     QTest::keyClick(target, key, mods);
 }
 
@@ -99,8 +99,6 @@ struct KeySpy : QObject {
 class TstBoard : public QObject {
     Q_OBJECT
 private slots:
-    void revealWaitEndRule_data();
-    void revealWaitEndRule();
     void boardPixelsThroughEightRows();
     void boardKeptAcrossPauseAndRepaint();
     void answerStripDrawnOnceUntilReset();
@@ -115,28 +113,7 @@ private slots:
     void startAndSecondRevealInsideWait();
 };
 
-void TstBoard::revealWaitEndRule_data()
-{
-    QTest::addColumn<uint>("start");
-    QTest::addColumn<uint>("now");
-    QTest::addColumn<bool>("over");
-    QTest::newRow("at once") << 1000u << 1000u << false;
-    QTest::newRow("149 ms") << 1000u << 1149u << false;
-    QTest::newRow("150 ms: 1.5 rounds to 2") << 1000u << 1150u << true;
-    QTest::newRow("151 ms") << 1000u << 1151u << true;
-    QTest::newRow("250 ms: 2.5 rounds to 2") << 1000u << 1250u << true;
-    QTest::newRow("149 ms across the wrap") << 0xFFFFFFF0u << 0x00000085u << false;
-    QTest::newRow("150 ms across the wrap") << 0xFFFFFFF0u << 0x00000086u << true;
-    QTest::newRow("clock one step back: a huge difference") << 1000u << 999u << true;
-}
 
-void TstBoard::revealWaitEndRule()
-{
-    QFETCH(uint, start);
-    QFETCH(uint, now);
-    QFETCH(bool, over);
-    QCOMPARE(RevealWaitOver(start, now), over);
-}
 
 void TstBoard::boardPixelsThroughEightRows()
 {
@@ -161,7 +138,7 @@ void TstBoard::boardPixelsThroughEightRows()
     const QImage tick = asset("tick.bmp"), cross = asset("cross.bmp");
     for (int r = 0; r < 8; ++r) {
         for (int k = 0; k < 4; ++k) {
-            realDoubleClick(f->AnimalImage(rows[r].row[k]));
+            realDoubleClick(AsWidget(f->AnimalImage(rows[r].row[k])));
             p.drawImage(kCellX[k], kRowY[r], animalCell(rows[r].row[k]));
             if (r == 0 && k == 2) // entries before the row is scored
                 QCOMPARE(board(), expected.copy());
@@ -179,7 +156,7 @@ void TstBoard::boardPixelsThroughEightRows()
     QCOMPARE(stateName(gameState(f, true)), "over"); // the eighth row won
     QCOMPARE(dialogs.texts().size(), 2);
     // The window shows the board as kept.
-    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), expected);
+    QCOMPARE(AsWidget(f)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), expected);
 }
 
 void TstBoard::boardKeptAcrossPauseAndRepaint()
@@ -190,21 +167,21 @@ void TstBoard::boardKeptAcrossPauseAndRepaint()
     f->Startup();
     setAnswer(f, {1, 2, 3, 4});
     for (int a : {6, 2, 1, 5})
-        realDoubleClick(f->AnimalImage(a)); // 1 tick, 1 cross
-    realDoubleClick(f->Image3);
-    const QImage kept = f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
+        realDoubleClick(AsWidget(f->AnimalImage(a))); // 1 tick, 1 cross
+    realDoubleClick(AsWidget(f->Image3));
+    const QImage kept = AsWidget(f)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
     QCOMPARE(kept.copy(kCellX[0], kRowY[1], 16, 16), animalCell(3));
     QCOMPARE(kept.copy(kMarkX[1], kRowY[0], 18, 18), asset("cross.bmp"));
 
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
-    const QImage paused = f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
+    const QImage paused = AsWidget(f)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255)));
     QVERIFY2(paused.copy(kCellX[0], kRowY[0], 16, 16) != animalCell(6), "the board is hidden while paused");
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
-    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
+    QCOMPARE(AsWidget(f)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
 
     // The end of a game leaves the board alone; only the next Start clears it.
     f->Finished();
-    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
+    QCOMPARE(AsWidget(f)->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(kBoard, QSize(258, 255))), kept);
     f->Startup();
     QImage white(258, 255, QImage::Format_RGB32);
     white.fill(Qt::white);
@@ -227,7 +204,7 @@ void TstBoard::answerStripDrawnOnceUntilReset()
 
     // A repaint of the first cell only: that cell is blank, the others still show. (A real
     // window covering the strip is the end-to-end test test_cover.sh.)
-    f->repaint(QRect(kStrip + QPoint(kStripX[0], 2), QSize(16, 16)));
+    AsWidget(f)->repaint(QRect(kStrip + QPoint(kStripX[0], 2), QSize(16, 16)));
     const QImage partly = strip(onScreen(f));
     QImage white(16, 16, QImage::Format_RGB32);
     white.fill(Qt::white);
@@ -237,7 +214,7 @@ void TstBoard::answerStripDrawnOnceUntilReset()
     QVERIFY(f->PaintBox2->HoldsDrawing());
 
     // A repaint of the whole window blanks the strip; the flag stays.
-    f->repaint();
+    AsWidget(f)->repaint();
     QVERIFY(!f->PaintBox2->HoldsDrawing());
     QVERIFY(stripBlank(strip(onScreen(f))));
     QVERIFY(!stripFilledWhite(strip(onScreen(f))));
@@ -292,7 +269,7 @@ void TstBoard::revealKeyDuringGame()
     TForm1 *f = w.form.get();
     f->Startup();
     setAnswer(f, {4, 1, 6, 3});
-    realDoubleClick(f->Image2);
+    realDoubleClick(AsWidget(f->Image2));
     KeySpy spy(f);
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
@@ -430,10 +407,10 @@ void TstBoard::gameEndingInsideRevealWait()
     f->Startup();
     setAnswer(f, {1, 2, 3, 4});
     for (int a : {1, 2, 3})
-        realDoubleClick(f->AnimalImage(a));
+        realDoubleClick(AsWidget(f->AnimalImage(a)));
     bool shownAtWin = false;
     dialogs.onShow = [&](const DialogRequest &) { shownAtWin = f->AnswerShown; };
-    duringWait(30, [&] { realDoubleClick(f->Image4); });
+    duringWait(30, [&] { realDoubleClick(AsWidget(f->Image4)); });
     sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(stateName(gameState(f, true)), "over");
     QVERIFY(dialogs.texts().value(0).startsWith(QStringLiteral("Congraulation! You Win The Game In ")));
@@ -453,7 +430,7 @@ void TstBoard::startAndSecondRevealInsideWait()
     // A Start inside the wait begins the new game; a second reveal key nests its own wait.
     bool innerShown = false;
     duringWait(30, [&] {
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         setAnswer(f, {6, 5, 4, 3});
         duringWait(20, [&] { innerShown = stripShows(strip(onScreen(f)), {6, 5, 4, 3}); });
         sendKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);

@@ -1,5 +1,4 @@
 // The game clock, the win report and the best-time record, with the settings file behind it.
-#include "game/Rules.h"
 #include "support/GameFixture.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,8 +90,7 @@ void TstClock::threeDigitFormat()
 {
     QFETCH(int, value);
     QFETCH(QString, shown);
-    QCOMPARE(FormatThreeDigits(value), shown);
-    // The same through the clock: the tick that reaches the value shows it.
+        // The same through the clock: the tick that reaches the value shows it.
     if (value >= 1 && value != 999) {
         DialogRecorder dialogs;
         GameWindow w(false);
@@ -216,7 +214,7 @@ void TstClock::records()
         expected << kRecord.arg(seconds);
     QCOMPARE(dialogs.texts(), expected);
     QCOMPARE(f->BestTime, record ? seconds : best);
-    QCOMPARE(f->lblBestTime->Caption(), record ? FormatThreeDigits(seconds) : QStringLiteral("old"));
+    QCOMPARE(f->lblBestTime->Caption(), record ? QStringLiteral("%1").arg(seconds, 3, 10, QLatin1Char('0')) : QStringLiteral("old"));
     QVERIFY2(!QFile::exists(iniPath()), "a record is saved at close, not here");
 }
 
@@ -226,7 +224,7 @@ void TstClock::winAtZeroSecondsThroughWindow()
     GameWindow w;
     TForm1 *f = w.form.get();
     QCOMPARE(f->lblBestTime->Caption(), QStringLiteral("999")); // no settings file
-    QTest::mouseClick(f->btnStart, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
     winRow(f);
     QCOMPARE(dialogs.texts(), (QStringList{kWin.arg(0), kRecord.arg(0)}));
     QCOMPARE(dialogs.shown[1].kind, DialogRequest::Plain);
@@ -238,27 +236,29 @@ void TstClock::bestTimeLoaded_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("best");
-    QTest::newRow("missing file") << QByteArray() << 999;
-    QTest::newRow("plain") << QByteArray("[Time]\r\nBest=123\r\n") << 123;
-    QTest::newRow("hex with 0x") << QByteArray("[Time]\nBest=0x1F\n") << 31;
-    QTest::newRow("hex with $") << QByteArray("[time]\nbest = $2a\n") << 42;
-    QTest::newRow("digits then junk") << QByteArray("[Time]\nBest=12s\n") << 999;
-    QTest::newRow("empty value") << QByteArray("[Time]\nBest=\n") << 999;
-    QTest::newRow("zero") << QByteArray("[Time]\nBest=0\n") << 0;
-    QTest::newRow("negative") << QByteArray("[Time]\nBest=-5\n") << -5;
-    QTest::newRow("other section only") << QByteArray("[Times]\nBest=5\n") << 999;
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("missing file") << QByteArray() << 999 << "999";
+    QTest::newRow("plain") << QByteArray("[Time]\r\nBest=123\r\n") << 123 << "123";
+    QTest::newRow("hex with 0x") << QByteArray("[Time]\nBest=0x1F\n") << 31 << "031";
+    QTest::newRow("hex with $") << QByteArray("[time]\nbest = $2a\n") << 42 << "042";
+    QTest::newRow("digits then junk") << QByteArray("[Time]\nBest=12s\n") << 999 << "999";
+    QTest::newRow("empty value") << QByteArray("[Time]\nBest=\n") << 999 << "999";
+    QTest::newRow("zero") << QByteArray("[Time]\nBest=0\n") << 0 << "000";
+    QTest::newRow("negative") << QByteArray("[Time]\nBest=-5\n") << -5 << "-005";
+    QTest::newRow("other section only") << QByteArray("[Times]\nBest=5\n") << 999 << "999";
 }
 
 void TstClock::bestTimeLoaded()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, best);
+    QFETCH(QString, shown);
     if (!file.isNull())
         writeAll(iniPath(), file);
     DialogRecorder dialogs;
     GameWindow w(false);
     QCOMPARE(w->BestTime, best);
-    QCOMPARE(w->lblBestTime->Caption(), FormatThreeDigits(best));
+    QCOMPARE(w->lblBestTime->Caption(), shown);
     QVERIFY(dialogs.shown.empty());
 }
 
@@ -296,7 +296,7 @@ void TstClock::failedSaveShowsErrorBox()
     QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
     QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
     QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
-    QVERIFY(w->isVisible());
+    QVERIFY(AsWidget(w.form.get())->isVisible());
 }
 
 void TstClock::startDuringGameKeepsRhythm()
@@ -323,13 +323,13 @@ void TstClock::pauseStopsClockAndLogo()
     f->Startup();
     QTRY_COMPARE_WITH_TIMEOUT(f->Seconds, 1, 3000);
     const int frame = f->LogoFrame;
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
     QTest::qWait(1200);
     QCOMPARE(f->Seconds, 1);
     QCOMPARE(f->LogoFrame, frame);
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+    QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(f->Seconds, 2, 3000);
     QVERIFY2(t.elapsed() >= 990, "resume starts a full second");
     QCOMPARE(f->LogoFrame, frame % 3 + 1);

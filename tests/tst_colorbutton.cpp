@@ -37,7 +37,7 @@ struct Fixture {
         }
         form.FinishCreate();
         form.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&form)));
     }
 };
 
@@ -95,7 +95,7 @@ private slots:
         form.SetClientSize(100, 100);
         TColor95Button b(&form);
         form.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&form)));
         const int before = b.PaintCount();
         int got = 0;
         if (property == "BevelSize") { b.SetBevelSize(value); got = b.BevelSize(); }
@@ -114,7 +114,7 @@ private slots:
         TForm form;
         TColor95Button b(&form);
         form.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&form)));
         b.SetSpacing(0);
         const int before = b.PaintCount();
         b.SetSpacing(-5);
@@ -129,14 +129,14 @@ private slots:
     void leftClickRunsWhilePressed()
     {
         Fixture f;
-        QTest::mousePress(f.button, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mousePress(AsWidget(f.button), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.button->PressState(), prDown);
-        QTest::mouseRelease(f.button, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(AsWidget(f.button), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.log, (QStringList{"down 0", "button click 1", "up 1"}));
         QCOMPARE(f.button->PressState(), prUp);
         // The mouse does not move the focus.
         const bool focused = f.button->HasFocus();
-        QTest::mouseClick(f.other, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(AsWidget(f.other), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!f.other->HasFocus());
         QCOMPARE(f.button->HasFocus(), focused);
     }
@@ -144,9 +144,9 @@ private slots:
     void releaseOutsideDoesNotClick()
     {
         Fixture f;
-        QTest::mousePress(f.button, Qt::LeftButton, {}, QPoint(20, 20));
-        QTest::mouseMove(f.button, QPoint(200, 150));
-        QTest::mouseRelease(f.button, Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mousePress(AsWidget(f.button), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(AsWidget(f.button), QPoint(200, 150));
+        QTest::mouseRelease(AsWidget(f.button), Qt::LeftButton, {}, QPoint(200, 150));
         QCOMPARE(f.log, (QStringList{"down 0", "up 1"}));
         QCOMPARE(f.button->PressState(), prUp);
     }
@@ -155,9 +155,9 @@ private slots:
     {
         Fixture f;
         for (Qt::MouseButton mb : {Qt::RightButton, Qt::MiddleButton}) {
-            QTest::mousePress(f.button, mb, {}, QPoint(20, 20));
+            QTest::mousePress(AsWidget(f.button), mb, {}, QPoint(20, 20));
             QCOMPARE(f.button->PressState(), prDown);
-            QTest::mouseRelease(f.button, mb, {}, QPoint(20, 20));
+            QTest::mouseRelease(AsWidget(f.button), mb, {}, QPoint(20, 20));
             QCOMPARE(f.button->PressState(), prUp);
         }
         QVERIFY(!f.log.join(' ').contains("click"));
@@ -167,10 +167,10 @@ private slots:
     {
         Fixture f;
         const QPoint p(20, 20);
-        QTest::mousePress(f.button, Qt::LeftButton, {}, p);
-        QTest::mouseRelease(f.button, Qt::LeftButton, {}, p);
-        QTest::mouseDClick(f.button, Qt::LeftButton, {}, p);
-        QTest::mouseRelease(f.button, Qt::LeftButton, {}, p);
+        QTest::mousePress(AsWidget(f.button), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(AsWidget(f.button), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(AsWidget(f.button), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(AsWidget(f.button), Qt::LeftButton, {}, p);
         QCOMPARE(f.log.filter("button click").size(), 1);
         QCOMPARE(f.log.filter("dblclick").size(), 1);
     }
@@ -178,19 +178,19 @@ private slots:
     void spaceAndEnterClickTheFocusedButton()
     {
         Fixture f;
-        f.button->setFocus(Qt::TabFocusReason);
+        AsWidget(f.button)->setFocus(Qt::TabFocusReason);
         QVERIFY(f.button->HasFocus());
-        QTest::keyPress(f.button, Qt::Key_Space);
+        QTest::keyPress(AsWidget(f.button), Qt::Key_Space);
         QCOMPARE(f.button->PressState(), prDown);
         QVERIFY(f.log.isEmpty());
-        QTest::keyRelease(f.button, Qt::Key_Space);
+        QTest::keyRelease(AsWidget(f.button), Qt::Key_Space);
         QCOMPARE(f.log, QStringList{"button click 0"}); // prUp before the click
         QCOMPARE(f.button->PressState(), prUp);
 
         f.log.clear();
         const int paints = f.button->PaintCount();
-        QTest::keyPress(f.button, Qt::Key_Return);
-        QTest::keyRelease(f.button, Qt::Key_Return);
+        QTest::keyPress(AsWidget(f.button), Qt::Key_Return);
+        QTest::keyRelease(AsWidget(f.button), Qt::Key_Return);
         QCOMPARE(f.log, QStringList{"button click 0"});
         QCOMPARE(f.button->PaintCount(), paints); // Enter shows no pressed look
     }
@@ -198,20 +198,20 @@ private slots:
     void acceleratorCharacters()
     {
         Fixture f;
-        f.button->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.button, Qt::Key_S);
+        AsWidget(f.button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AsWidget(f.button), Qt::Key_S);
         QCOMPARE(f.log, QStringList{"button click 0"});
         f.log.clear();
-        QTest::keyClick(f.button, Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(AsWidget(f.button), Qt::Key_P, Qt::AltModifier);
         QCOMPARE(f.log, QStringList{"other click 0"});
         f.log.clear();
-        QTest::keyClick(f.button, Qt::Key_X);
+        QTest::keyClick(AsWidget(f.button), Qt::Key_X);
         QVERIFY(f.log.isEmpty());
 
         // A disabled button declines; the character goes on to the next control.
         f.button->SetEnabled(false);
         f.other->SetCaption(QStringLiteral("&super"));
-        QTest::keyClick(&f.form, Qt::Key_S);
+        QTest::keyClick(AsWidget(&f.form), Qt::Key_S);
         QCOMPARE(f.log, QStringList{"other click 0"});
     }
 
@@ -246,8 +246,8 @@ private slots:
         Fixture f;
         f.button->SetEnabled(false);
         QCOMPARE(f.button->PressState(), prDisabled);
-        QTest::mousePress(f.button, Qt::LeftButton, {}, QPoint(20, 20));
-        QTest::mouseRelease(f.button, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mousePress(AsWidget(f.button), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(AsWidget(f.button), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.button->PressState(), prDisabled);
         QVERIFY(f.log.isEmpty());
         f.button->SetEnabled(true);
@@ -257,9 +257,9 @@ private slots:
     void focusFollowsTab()
     {
         Fixture f;
-        f.button->setFocus(Qt::TabFocusReason);
+        AsWidget(f.button)->setFocus(Qt::TabFocusReason);
         QVERIFY(f.button->HasFocus());
-        QTest::keyClick(f.button, Qt::Key_Tab);
+        QTest::keyClick(AsWidget(f.button), Qt::Key_Tab);
         QVERIFY(!f.button->HasFocus());
         QVERIFY(f.other->HasFocus());
     }
@@ -279,3 +279,4 @@ private slots:
 
 QTEST_MAIN(TestColorButton)
 #include "tst_colorbutton.moc"
+#include "platform/QtAccess.h"

@@ -82,9 +82,9 @@ struct Host {
     void show()
     {
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(form.get())));
     }
-    QImage grab() const { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage grab() const { return AsWidget(b)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 // The pixels of `text` drawn with `font` with its cell's top-left corner at (x, y), and the
@@ -243,13 +243,13 @@ private slots:
         const QPoint mid(58, 30);
         if (pressed) {
             // The right button presses without clicking.
-            QTest::mousePress(h.b, Qt::RightButton, Qt::NoModifier, mid);
+            QTest::mousePress(AsWidget(h.b), Qt::RightButton, Qt::NoModifier, mid);
             QCOMPARE(h.b->PressState(), prDown);
         }
         const QImage img = h.grab();
         QCOMPARE(h.b->PressState(), enabled ? (pressed ? prDown : prUp) : prDisabled);
         if (pressed)
-            QTest::mouseRelease(h.b, Qt::RightButton, Qt::NoModifier, mid);
+            QTest::mouseRelease(AsWidget(h.b), Qt::RightButton, Qt::NoModifier, mid);
         checkRing(img, 0, outerTL, outerBR, "outer");
         checkRing(img, 1, innerTL, innerBR, "inner");
         // Just inside the bevel the face begins.
@@ -323,7 +323,7 @@ private slots:
         // Focused, the dotted rectangle inverts what lies beneath it.
         QVERIFY(!host.b->HasFocus());
         host.show();
-        host.b->setFocus(Qt::TabFocusReason);
+        AsWidget(host.b)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(host.b->HasFocus());
         const QImage focused = host.grab();
         const int L = focus.left(), T = focus.top(), R = focus.right(), B = focus.bottom();
@@ -352,7 +352,7 @@ private slots:
     {
         Host host(116, 65, QStringLiteral("&Start New"));
         host.show();
-        host.b->setFocus(Qt::TabFocusReason);
+        AsWidget(host.b)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(host.b->HasFocus());
         host.b->SetEnabled(false);
         QVERIFY(!host.b->HasFocus());
@@ -384,7 +384,7 @@ private slots:
         Host host(66, 56, QString(), false);
         host.b->SetBevelStyle(bbNone);
         host.show();
-        host.b->setFocus(Qt::TabFocusReason);
+        AsWidget(host.b)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(host.b->HasFocus());
         const QImage img = host.grab();
         // (S, S, W - S, H - S) with Spacing 5.
@@ -406,7 +406,7 @@ private slots:
         Host host(40, 30, QString(), false);
         host.b->SetSpacing(0);
         host.show();
-        host.b->setFocus(Qt::TabFocusReason);
+        AsWidget(host.b)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(host.b->HasFocus());
         const QImage img = host.grab();
         // (B, B, W - B, H - B): the inner bevel's ring, inverted at every other pixel.
@@ -628,3 +628,4 @@ private slots:
 
 QTEST_MAIN(TestColorButtonPaint)
 #include "tst_colorbutton_paint.moc"
+#include "platform/QtAccess.h"

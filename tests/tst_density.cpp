@@ -177,7 +177,7 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        const QPixmap shot = w->grab();
+        const QPixmap shot = AsWidget(w.form.get())->grab();
         QCOMPARE(shot.devicePixelRatio(), qreal(k));
         QCOMPARE(shot.size(), QSize(447, 315) * k); // 894 x 630 at 2, 1341 x 945 at 3
         // The game's own numbers stay 1x numbers.
@@ -199,7 +199,7 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        const QImage one = oneXSurface(w.form.get());
+        const QImage one = oneXSurface(AsWidget(w.form.get()));
         // The 1x surface is the one of the layout: raised rim, sunken frames, white wells.
         const QColor light(0, 159, 236), dark(0, 74, 111);
         QCOMPARE(one.pixelColor(1, 100), light);
@@ -212,7 +212,7 @@ private slots:
         QImage dense(QSize(447, 315) * k, QImage::Format_ARGB32);
         dense.setDevicePixelRatio(k);
         dense.fill(Qt::magenta);
-        w->render(&dense, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        AsWidget(w.form.get())->render(&dense, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         dense.setDevicePixelRatio(1);
         const QImage tileK = tiled(dense.rect(), k);
         int drawn = 0;
@@ -234,11 +234,11 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        const QImage one = oneXSurface(w.form.get());
-        const QImage shot = devicePixels(w->grab());
+        const QImage one = oneXSurface(AsWidget(w.form.get()));
+        const QImage shot = devicePixels(AsWidget(w.form.get())->grab());
         QCOMPARE(shot.size(), QSize(447, 315) * k);
         QList<QRect> covered;
-        for (QObject *o : w->children())
+        for (QObject *o : AsWidget(w.form.get())->children())
             if (auto *c = qobject_cast<QWidget *>(o); c && c->isVisible())
                 covered << c->geometry();
         int checked = 0;
@@ -284,7 +284,7 @@ private slots:
         // The focus rectangle of the Start button would show through the clear pixels of its icon.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
-        expectFile(devicePixels(w->grab()), at, qPrintable(file), Beneath(beneath));
+        expectFile(devicePixels(AsWidget(w.form.get())->grab()), at, qPrintable(file), Beneath(beneath));
     }
 
     // Across the tiles' edges, in two places the controls leave free: the dense tile repeats
@@ -293,7 +293,7 @@ private slots:
     {
         const int k = ratio();
         GameWindow w;
-        const QImage shot = devicePixels(w->grab());
+        const QImage shot = devicePixels(AsWidget(w.form.get())->grab());
         for (const QRect &at : {QRect(440, 40, 5, 261), QRect(3, 155, 129, 13)}) {
             const QRect area = deviceRect(at, k);
             QCOMPARE(shot.copy(area), tiled(area, k));
@@ -307,7 +307,7 @@ private slots:
         const int k = ratio();
         DialogRecorder dialogs;
         GameWindow w;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         w->Timer1->SetEnabled(false); // no tick while the rows go in
         setAnswer(w.form.get(), {1, 2, 3, 4});
         enterRow(w.form.get(), {1, 2, 4, 3}); // two ticks, two question marks
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(w->Paintbox1->Picture().Bitmap().Image().size(), QSize(258, 255) * k);
         const QImage strip = artFile("collection.bmp", k), strip1 = artFile("collection.bmp", 1);
         auto cell = [&](const QImage &s, int animal, int d) { return s.copy(16 * d * (animal - 1), 0, 16 * d, 16 * d); };
-        QImage shot = devicePixels(w->grab());
+        QImage shot = devicePixels(AsWidget(w.form.get())->grab());
         const int row[] = {1, 2, 4, 3};
         const int cellX[] = {5, 29, 53, 77};
         for (int e = 0; e < 4; ++e)
@@ -343,13 +343,13 @@ private slots:
         const int k = ratio();
         DialogRecorder dialogs;
         GameWindow w;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         w->Timer1->SetEnabled(false); // the ticks come from here
         const QImage logo = artFile("logo.bmp", k), logo1 = artFile("logo.bmp", 1);
         for (int frame = 0; frame < 3; ++frame) {
             w->Timer1Timer(w->Timer1);
             QCOMPARE(w->LogoFrame, frame + 1);
-            expectArt(devicePixels(w->grab()), QRect(308, 5, 32, 32), logo.copy(32 * k * frame, 0, 32 * k, 32 * k),
+            expectArt(devicePixels(AsWidget(w.form.get())->grab()), QRect(308, 5, 32, 32), logo.copy(32 * k * frame, 0, 32 * k, 32 * k),
                       logo1.copy(32 * frame, 0, 32, 32), Opaque, k);
             if (QTest::currentTestFailed())
                 return;
@@ -359,10 +359,10 @@ private slots:
     void aboutAndSplashPictures()
     {
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
         about.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        const QImage shot = devicePixels(about.grab());
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&about)));
+        const QImage shot = devicePixels(AsWidget(&about)->grab());
         QCOMPARE(shot.size(), QSize(291, 238) * ratio());
         expectFile(shot, QRect(15, 11, 123, 39), "quennick.bmp", Opaque);
         // The icon lies on the window's face colour, which shows in its corner.
@@ -373,16 +373,16 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QVERIFY(pixelsOtherThanEnlarged(shot.copy(iconArea), artFile("about_icon.png", 1), face, k) * 10 >
                 iconArea.width() * iconArea.height());
-        about.hide();
+        about.Hide();
 
         TFormSplash splash;
         splash.Timer1->SetEnabled(false);
         splash.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&splash)));
         // Inside the splash's 2-pixel border, above its labels.
         const QImage banner = artFile("splash_banner.bmp", k);
         const QRect inner(2, 2, 239, 111);
-        expectArt(devicePixels(splash.grab()), inner, banner.copy(deviceRect(inner, k)),
+        expectArt(devicePixels(AsWidget(&splash)->grab()), inner, banner.copy(deviceRect(inner, k)),
                   artFile("splash_banner.bmp", 1).copy(inner), Opaque, k);
     }
 

@@ -1,5 +1,6 @@
 // Game state and scoring: the state table, row entry, scoring and the ends of a game.
-#include "game/Rules.h"
+#include "game/rules/Answer.h"
+#include "game/rules/Score.h"
 #include "platform/SystemTime.h"
 #include "support/GameFixture.h"
 #include <QScopeGuard>
@@ -61,33 +62,33 @@ private slots:
         QCOMPARE(stateName(gameState(f, false)), "idle");
         QVERIFY(f->btnStart->Enabled());
 
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 1);
         QCOMPARE(f->RowNo, 1);
         QCOMPARE(f->Seconds, 0);
 
-        realDoubleClick(f->Image3);
+        realDoubleClick(AsWidget(f->Image3));
         QCOMPARE(f->EntryNo, 2);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "paused");
         // Disabled animals take no double click while paused.
-        realDoubleClick(f->Image4);
+        realDoubleClick(AsWidget(f->Image4));
         QCOMPARE(f->EntryNo, 2);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 2); // the row in progress survives pause and resume
         QCOMPARE(f->RowEntries[0], 3);
 
         // Start while paused: a new game, running, bevel raised.
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(stateName(gameState(f, true)), "running");
         QCOMPARE(f->EntryNo, 1);
 
         // Start while running: a new game at 0 seconds, no question.
         f->Seconds = 17;
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
         QCOMPARE(f->Seconds, 0);
         QVERIFY(dialogs.shown.empty());
 
@@ -108,18 +109,18 @@ private slots:
         TForm1 *f = w.form.get();
         f->Startup();
         setAnswer(f, {1, 2, 3, 4});
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         const TRect cursor = f->WriteCursor;
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         QCOMPARE(f->EntryNo, 2);
         QCOMPARE(f->WriteCursor, cursor);
         QVERIFY(dialogs.shown.empty());
         // The same animal is accepted in the next row.
         for (int a : {6, 1, 2})
-            realDoubleClick(f->AnimalImage(a));
+            realDoubleClick(AsWidget(f->AnimalImage(a)));
         QCOMPARE(f->EntryNo, 1); // row 1 was 5, 6, 1, 2
         QCOMPARE(f->RowNo, 2);
-        realDoubleClick(f->Image5);
+        realDoubleClick(AsWidget(f->Image5));
         QCOMPARE(f->EntryNo, 2);
         QCOMPARE(f->RowEntries[0], 5);
     }
@@ -134,7 +135,7 @@ private slots:
         for (int n = 1; n <= 6; ++n)
             f->AnimalImage(n)->SetEnabled(true);
         for (int a : {3, 1, 6, 2, 5})
-            realDoubleClick(f->AnimalImage(a));
+            realDoubleClick(AsWidget(f->AnimalImage(a)));
         QCOMPARE(f->EntryNo, 0);
         QCOMPARE(f->RowNo, 0);
         QCOMPARE(std::vector<int>(f->RowEntries, f->RowEntries + 4), std::vector<int>(4, 0));
@@ -193,7 +194,7 @@ private slots:
         GameWindow w;
         TForm1 *f = w.form.get();
         f->Startup();
-        realDoubleClick(f->Image2);
+        realDoubleClick(AsWidget(f->Image2));
         for (uint32_t n : {4u, 5u, 6u, 7u, 8u, 10u, 11u, 1000u, 0xFFFFFFFFu}) {
             f->GetToState(n);
             QCOMPARE(stateName(gameState(f, true)), "running");
@@ -217,69 +218,19 @@ private slots:
         // bevel raised again, and it is drawn so.
         GameWindow w;
         TForm1 *f = w.form.get();
-        QTest::mouseClick(f->btnStart, Qt::LeftButton);
-        QTest::mouseClick(f->BtnPause, Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->btnStart), Qt::LeftButton);
+        QTest::mouseClick(AsWidget(f->BtnPause), Qt::LeftButton);
         QCOMPARE(f->BtnPause->BevelStyle(), bbLowered);
         f->GetToState(3);
         QVERIFY(!f->BtnPause->Enabled());
         QCOMPARE(f->BtnPause->BevelStyle(), bbRaised);
         // The inner ring of the 66 x 56 button: Light top-left, Dark bottom-right when raised.
-        const QImage img = f->BtnPause->grab().toImage();
+        const QImage img = AsWidget(f->BtnPause)->grab().toImage();
         QCOMPARE(img.pixelColor(1, 1), QColor(50, 178, 242));
         QCOMPARE(img.pixelColor(64, 54), QColor(0, 64, 128));
     }
 
-    void answersAreUniform()
-    {
-        // Chi-square over all 360 ordered answers, fixed seed so the verdict is reproducible.
-        // 72000 games give 200 expected per answer; 359 degrees of freedom. The critical value
-        // at significance 0.001 is 447.6 (Wilson-Hilferty); a fair draw passes, a biased one
-        // (say, slot 4 never drawing animal 6) lands in the thousands.
-        std::mt19937 rng(20261220u);
-        std::map<int, int> counts;
-        const int games = 72000;
-        for (int g = 0; g < games; ++g) {
-            int32_t a[4] = {};
-            DrawAnswer(a, rng);
-            const std::set<int> distinct(a, a + 4);
-            QCOMPARE(distinct.size(), size_t(4));
-            for (int v : a)
-                QVERIFY(v >= 1 && v <= 6);
-            ++counts[((a[0] * 7 + a[1]) * 7 + a[2]) * 7 + a[3]];
-        }
-        QCOMPARE(counts.size(), size_t(360));
-        const double expected = games / 360.0;
-        double chi2 = 0;
-        for (const auto &[key, n] : counts)
-            chi2 += (n - expected) * (n - expected) / expected;
-        QVERIFY2(chi2 < 447.6, qPrintable(QStringLiteral("chi-square %1").arg(chi2)));
-    }
 
-    void seedIsTheMillisecondOfTheDay_data()
-    {
-        QTest::addColumn<int>("hour");
-        QTest::addColumn<int>("minute");
-        QTest::addColumn<int>("second");
-        QTest::addColumn<int>("ms");
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("midnight") << 0 << 0 << 0 << 0 << 0u;
-        QTest::newRow("one millisecond past") << 0 << 0 << 0 << 1 << 1u;
-        QTest::newRow("13:07:09.654") << 13 << 7 << 9 << 654 << 47229654u;
-        QTest::newRow("the day's last millisecond") << 23 << 59 << 59 << 999 << 86399999u;
-    }
-    void seedIsTheMillisecondOfTheDay()
-    {
-        QFETCH(int, hour);
-        QFETCH(int, minute);
-        QFETCH(int, second);
-        QFETCH(int, ms);
-        QFETCH(uint, seed);
-        SystemTimeSeam::Hook() = [=] {
-            return TSystemTime{2024, 2, 4, 29, uint16_t(hour), uint16_t(minute), uint16_t(second), uint16_t(ms)};
-        };
-        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
-        QCOMPARE(SeedFromSystemTime(), uint32_t(seed));
-    }
 
     void startupReseedsFromTheClock()
     {
@@ -293,8 +244,8 @@ private slots:
             QCOMPARE(distinct.size(), size_t(4));
         }
         // At 13:07:09.654 the seed is 47229654 (milliseconds since midnight), at every Start.
-        SystemTimeSeam::Hook() = [] { return TSystemTime{2024, 2, 4, 29, 13, 7, 9, 654}; };
-        const auto unfix = qScopeGuard([] { SystemTimeSeam::Hook() = nullptr; });
+        Seams().SystemTime = [] { return TSystemTime{2024, 2, 4, 29, 13, 7, 9, 654}; };
+        const auto unfix = qScopeGuard([] { Seams().SystemTime = nullptr; });
         std::mt19937 rng(47229654u);
         int32_t expected[4] = {};
         DrawAnswer(expected, rng);
@@ -304,14 +255,6 @@ private slots:
         }
     }
 
-    void threeDigitFormat()
-    {
-        QCOMPARE(FormatThreeDigits(0), QStringLiteral("000"));
-        QCOMPARE(FormatThreeDigits(7), QStringLiteral("007"));
-        QCOMPARE(FormatThreeDigits(998), QStringLiteral("998"));
-        QCOMPARE(FormatThreeDigits(1234), QStringLiteral("1234"));
-        QCOMPARE(FormatThreeDigits(-5), QStringLiteral("-005"));
-    }
 };
 
 QTEST_MAIN(TestGame)

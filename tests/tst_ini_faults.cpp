@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
             QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
             QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
-            QVERIFY(w->isVisible()); // the close was abandoned
+            QVERIFY(AsWidget(w.form.get())->isVisible()); // the close was abandoned
         }
         if (how == "read-only" || how == "disk-full") {
             QFile f(settings);

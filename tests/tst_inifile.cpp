@@ -1,6 +1,7 @@
 // The settings file: the integer reader, reading and editing INI bytes, and the file itself.
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/IniText.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,9 +80,6 @@ class TstIniFile : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void parseInteger_data();
-    void parseInteger();
-    void parseIntegerAllLimits();
     void readValue_data();
     void readValue();
     void writeValue_data();
@@ -110,46 +108,8 @@ void TstIniFile::init()
     qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
-void TstIniFile::parseInteger_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("def");
-    QTest::addColumn<int>("expected");
-    const struct { const char *text; int expected; } rows[] = {
-        {"", 999}, {"0", 0}, {"7", 7}, {"+7", 7}, {"-7", -7}, {"-0", 0},
-        {"00000000000000000005", 5}, {" 12", 12}, {"   -3", -3},
-        {"12 ", 999}, {"1 2", 999}, {"\t12", 999}, {"+", 999}, {"-", 999}, {"--5", 999},
-        {"+-5", 999}, {"5x", 999}, {"x5", 999}, {"1e3", 999}, {"12.5", 999}, {"١٢", 999},
-        {"0x1F", 31}, {"0X1f", 31}, {"0x0", 0}, {"0x", 999}, {"0X", 999}, {"0x-1", 999},
-        {"0x 5", 999}, {" 0x10", 999}, {"0xFFFFFFFF", -1}, {"0x123456789", 999},
-        {"$1F", 31}, {"$1f", 31}, {"$aBcD", 0xABCD}, {" $1F", 31}, {"$", 999}, {"$ 1", 999},
-        {"$-1", 999}, {"-$10", 999}, {"$1G", 999},
-        {"$FFFFFFFF", -1}, {"$ffffffff", -1}, {"$7FFFFFFF", INT_MAX}, {"$80000000", INT_MIN},
-        {"$00000001", 1}, {"$000000001", 999}, {"$123456789", 999},
-        {"2147483647", INT_MAX}, {"+2147483647", INT_MAX}, {"2147483648", 999},
-        {"-2147483648", INT_MIN}, {"-2147483649", 999}, {"4294967295", 999},
-        {"4294967296", 999}, {"99999999999999999999999", 999}, {"0000000002147483647", INT_MAX},
-    };
-    for (const auto &r : rows)
-        QTest::addRow("\"%s\"", r.text) << QByteArray(r.text) << 999 << r.expected;
-    QTest::addRow("empty with another default") << QByteArray() << -4 << -4;
-    QTest::addRow("junk with another default") << QByteArray("abc") << 0 << 0;
-}
 
-void TstIniFile::parseInteger()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(int, def);
-    QFETCH(int, expected);
-    QCOMPARE(ParseIniInteger(text, def), expected);
-}
 
-void TstIniFile::parseIntegerAllLimits()
-{
-    // Whatever the game writes, it reads back.
-    for (int64_t v : {int64_t(INT_MIN), int64_t(INT_MIN) + 1, int64_t(-1), int64_t(0), int64_t(998), int64_t(INT_MAX)})
-        QCOMPARE(ParseIniInteger(QByteArray::number(v), 12345), int32_t(v));
-}
 
 void TstIniFile::readValue_data()
 {

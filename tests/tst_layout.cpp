@@ -1,6 +1,7 @@
 // The game window's description: every control against the layout table, the window's own
 // settings, first placement, tooltips, input wiring, and how labels and shapes draw.
-#include "platform/Description.h"
+#include "platform/QtAccess.h"
+#include "window/GameFont.h"
 #include "support/GameFixture.h"
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,8 +11,21 @@
 #include <QToolTip>
 #include <QtTest>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace {
+
+// The class of a component as the program names it.
+QString classNameOf(const TComponent *c)
+{
+    int status = 0;
+    char *name = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+    const QString kind = QString::fromLatin1(status == 0 && name ? name : "?");
+    std::free(name);
+    return kind;
+}
 
 constexpr TColor kBackground = 12615680; // RGB(0, 128, 192)
 constexpr TColor kLight = 15507200;      // RGB(0, 159, 236)
@@ -128,7 +142,7 @@ QImage labelInk(const TLabel *like)
     l->SetFont(f);
     l->SetAlignment(like->Alignment());
     l->SetCaption(like->Caption());
-    return host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return AsWidget(&host)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 bool isInk(const QImage &ink, int x, int y)
@@ -141,10 +155,9 @@ int placementProbe(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     TApplication app;
-    TForm1::CreateSplash() = false;
     TForm1 form;
     form.Show();
-    std::printf("%d %d\n", form.x(), form.y());
+    std::printf("%d %d\n", AsWidget(&form)->x(), AsWidget(&form)->y());
     return 0;
 }
 
@@ -173,9 +186,9 @@ private slots:
         QCOMPARE(int(components.size()), int(std::size(kTable)));
         // z-order: the controls are the window's child widgets in the table's order.
         QList<QWidget *> children;
-        for (QObject *o : w->children())
-            if (auto *c = qobject_cast<TControl *>(o))
-                children << c;
+        for (QObject *o : AsWidget(w.form.get())->children())
+            if (ControlOf(o))
+                children << static_cast<QWidget *>(o);
         QCOMPARE(children.size(), int(std::size(kTable)) - 1);
         for (int i = 0; i < int(std::size(kTable)); ++i) {
             const ControlRow &row = kTable[i];
@@ -183,9 +196,8 @@ private slots:
             const QString where = QStringLiteral("#%1 %2: ").arg(i + 1).arg(row.name);
             CHECK(comp->Name == QLatin1String(row.name), QStringLiteral("name is %1").arg(comp->Name));
             CHECK(w->FindComponent(QString::fromLatin1(row.name)) == comp, QStringLiteral("not found by name"));
-            const auto *obj = dynamic_cast<const QObject *>(comp);
-            CHECK(obj && QLatin1String(obj->metaObject()->className()) == QLatin1String(row.kind),
-                  QStringLiteral("kind is %1").arg(obj ? obj->metaObject()->className() : "?"));
+            const QString kind = classNameOf(comp);
+            CHECK(kind == QLatin1String(row.kind), QStringLiteral("kind is %1").arg(kind));
             CHECK(comp->Tag == row.tag, QStringLiteral("Tag is %1").arg(comp->Tag));
             if (auto *t = dynamic_cast<const TTimer *>(comp)) {
                 CHECK(!t->Enabled(), QStringLiteral("timer enabled"));
@@ -195,18 +207,18 @@ private slots:
             }
             auto *c = dynamic_cast<TControl *>(const_cast<TComponent *>(comp));
             CHECK(c != nullptr, QStringLiteral("not a control"));
-            CHECK(children.indexOf(c) == i, QStringLiteral("z-order place %1").arg(children.indexOf(c) + 1));
-            CHECK(c->parentWidget() == w.form.get(), QStringLiteral("parent is not the window"));
+            CHECK(children.indexOf(AsWidget(c)) == i, QStringLiteral("z-order place %1").arg(children.indexOf(AsWidget(c)) + 1));
+            CHECK(AsWidget(c)->parentWidget() == AsWidget(w.form.get()), QStringLiteral("parent is not the window"));
             const QRect g(row.left, row.top, row.width, row.height);
-            CHECK(c->geometry() == g, QStringLiteral("geometry %1,%2 %3x%4").arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height()));
-            CHECK(c->Enabled() == row.enabled && c->isEnabled() == row.enabled, QStringLiteral("enabled %1").arg(c->Enabled()));
-            CHECK(c->Visible() == row.visible && c->isVisibleTo(w.form.get()) == row.visible,
+            CHECK(AsWidget(c)->geometry() == g, QStringLiteral("geometry %1,%2 %3x%4").arg(AsWidget(c)->x()).arg(AsWidget(c)->y()).arg(AsWidget(c)->width()).arg(AsWidget(c)->height()));
+            CHECK(c->Enabled() == row.enabled && AsWidget(c)->isEnabled() == row.enabled, QStringLiteral("enabled %1").arg(c->Enabled()));
+            CHECK(c->Visible() == row.visible && AsWidget(c)->isVisibleTo(AsWidget(w.form.get())) == row.visible,
                   QStringLiteral("visible %1").arg(c->Visible()));
             CHECK(c->Hint() == QLatin1String(row.hint ? row.hint : ""), QStringLiteral("hint \"%1\"").arg(c->Hint()));
             // Every control shows its hint as a tooltip, except Image8.
             const bool shows = QLatin1String(row.name) != QLatin1String("Image8");
             CHECK(c->ShowHint() == shows, QStringLiteral("ShowHint %1").arg(c->ShowHint()));
-            CHECK(c->toolTip() == (shows ? c->Hint() : QString()), QStringLiteral("tooltip \"%1\"").arg(c->toolTip()));
+            CHECK(AsWidget(c)->toolTip() == (shows ? c->Hint() : QString()), QStringLiteral("tooltip \"%1\"").arg(AsWidget(c)->toolTip()));
             // FormCreate has already put the stored best time into its display.
             const QString caption = c == w->lblBestTime ? QStringLiteral("%1").arg(w->BestTime, 3, 10, QLatin1Char('0'))
                                                         : QString::fromLatin1(row.caption ? row.caption : "");
@@ -216,7 +228,7 @@ private slots:
             CHECK(!c->OnMouseUp, QStringLiteral("mouse-up handler"));
         }
         // The two colour buttons have windows of their own, above all the others.
-        QCOMPARE(children.last(), static_cast<QWidget *>(w->btnStart));
+        QCOMPARE(children.last(), AsWidget(w->btnStart));
     }
 
     void pictures()
@@ -246,10 +258,10 @@ private slots:
         GameWindow w(false);
         QCOMPARE(w->Caption(), QStringLiteral("Zoravel"));
         QCOMPARE(w->BorderStyle(), bsNone);
-        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(w->size(), QSize(447, 315));
-        QCOMPARE(w->minimumSize(), QSize(447, 315));
-        QCOMPARE(w->maximumSize(), QSize(447, 315));
+        QVERIFY(AsWidget(w.form.get())->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(AsWidget(w.form.get())->size(), QSize(447, 315));
+        QCOMPARE(AsWidget(w.form.get())->minimumSize(), QSize(447, 315));
+        QCOMPARE(AsWidget(w.form.get())->maximumSize(), QSize(447, 315));
         QCOMPARE(colorName(w->Color()), colorName(kBackground));
         const QString windowFont = fontMismatch(w->Font(), {"Arial", 11, QFont::Normal, clBlack});
         QVERIFY2(windowFont.isEmpty(), qPrintable(windowFont));
@@ -258,7 +270,7 @@ private slots:
         QVERIFY(w->KeyPreview);
         QVERIFY(w->ShowHint());
         QCOMPARE(w->Position, poScreenCenter);
-        const QList<QSize> sizes = w->Icon().availableSizes();
+        const QList<QSize> sizes = ToQIcon(w->Icon()).availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
         QVERIFY(w->OnCreate && w->OnPaint && w->OnClose && w->OnKeyDown);
@@ -330,13 +342,13 @@ private slots:
         GameWindow w(false);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         w->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-        QCOMPARE(w->pos(), QPoint(std::max(0, (screen.width() - 447) / 2), std::max(0, (screen.height() - 315) / 2)));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(w.form.get())));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(std::max(0, (screen.width() - 447) / 2), std::max(0, (screen.height() - 315) / 2)));
         // Later showings keep where the window is.
-        w->move(10, 20);
+        AsWidget(w.form.get())->move(10, 20);
         w->Hide();
         w->Show();
-        QCOMPARE(w->pos(), QPoint(10, 20));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(10, 20));
     }
 
     void placementOnOtherScreens_data()
@@ -391,9 +403,9 @@ private slots:
         GameWindow w;
         auto *c = dynamic_cast<TControl *>(w->FindComponent(control));
         QVERIFY(c);
-        const QPoint inside = c->geometry().center();
-        QTest::mouseMove(w.form.get(), inside - QPoint(3, 3));
-        QTest::mouseMove(w.form.get(), inside);
+        const QPoint inside = AsWidget(c)->geometry().center();
+        QTest::mouseMove(AsWidget(w.form.get()), inside - QPoint(3, 3));
+        QTest::mouseMove(AsWidget(w.form.get()), inside);
         if (expected.isEmpty()) {
             QTest::qWait(1500);
             QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
@@ -409,11 +421,11 @@ private slots:
         DialogRecorder dialogs;
         for (int first : {1, 4}) {
             GameWindow w;
-            QTest::mouseClick(w->btnStart, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+            QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
             QVERIFY(w->Timer1->Enabled());
             for (int n = first; n < first + 3; ++n) {
                 QVERIFY(w->AnimalImage(n)->Enabled());
-                realDoubleClick(w->AnimalImage(n), QPoint(16, 16));
+                realDoubleClick(AsWidget(w->AnimalImage(n)), QPoint(16, 16));
                 QCOMPARE(w->RowEntries[n - first], n);
             }
             QCOMPARE(w->EntryNo, 4);
@@ -424,13 +436,13 @@ private slots:
     void keyPreview()
     {
         GameWindow w;
-        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        w->btnStart->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitForWindowActive(AsWidget(w.form.get())));
+        AsWidget(w->btnStart)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w->btnStart->HasFocus());
         QStringList seen;
         w->OnKeyDown = [&](TObject *, Word &key, TShiftState) { seen << QStringLiteral("form %1").arg(key); };
         w->btnStart->OnKeyDown = [&](TObject *, Word &key, TShiftState) { seen << QStringLiteral("button %1").arg(key); };
-        QTest::keyPress(w->btnStart, Qt::Key_Q);
+        QTest::keyPress(AsWidget(w->btnStart), Qt::Key_Q);
         QCOMPARE(seen, (QStringList{QStringLiteral("form 81"), QStringLiteral("button 81")}));
     }
 
@@ -439,15 +451,15 @@ private slots:
     void legendIsEmbossed()
     {
         GameWindow w;
-        const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = AsWidget(w.form.get())->grab().toImage().convertToFormat(QImage::Format_RGB32);
         struct Legend {
             TLabel *face, *light, *dark;
         };
         for (const Legend &l : {Legend{w->Label5, w->Label2, w->Label6}, Legend{w->Label4, w->Label3, w->Label7}}) {
-            QCOMPARE(l.light->pos(), l.face->pos() - QPoint(1, 1));
-            QCOMPARE(l.dark->pos(), l.face->pos() + QPoint(1, 1));
+            QCOMPARE(AsWidget(l.light)->pos(), AsWidget(l.face)->pos() - QPoint(1, 1));
+            QCOMPARE(AsWidget(l.dark)->pos(), AsWidget(l.face)->pos() + QPoint(1, 1));
             const QImage ink = labelInk(l.face); // the same caption, font and size for all three
-            const QPoint o = l.face->pos();
+            const QPoint o = AsWidget(l.face)->pos();
             int letters = 0;
             for (int y = 0; y < ink.height(); ++y)
                 for (int x = 0; x < ink.width(); ++x) {
@@ -482,7 +494,7 @@ private slots:
         l->SetCaption(QString::fromLatin1(kRightNotPlace));
         const QFont qf = l->Font().ToQFont();
         const QFontMetrics fm(qf);
-        auto grab = [&] { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        auto grab = [&] { return AsWidget(&host)->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         auto px = [](const QImage &img, int x, int y) { return FromQColor(img.pixelColor(x, y)); };
 
         // Opaque: the box is black where there is no ink, the parent shows outside.
@@ -559,7 +571,7 @@ private slots:
     void shapeDrawing()
     {
         GameWindow w;
-        const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = AsWidget(w.form.get())->grab().toImage().convertToFormat(QImage::Format_RGB32);
         auto px = [&](int x, int y) { return colorName(FromQColor(shot.pixelColor(x, y))); };
         // Shape2 at 137, 10, 113 x 26; PaintBox2 over it shows nothing yet.
         QCOMPARE(px(137, 10), colorName(kLight));

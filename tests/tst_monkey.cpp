@@ -134,9 +134,9 @@ public:
         else if (k < 64)
             tick();
         else if (k < 70)
-            click("start", f->btnStart, QPoint(30, 30));
+            click("start", AsWidget(f->btnStart), QPoint(30, 30));
         else if (k < 75)
-            click("pause", f->BtnPause, QPoint(20, 20));
+            click("pause", AsWidget(f->BtnPause), QPoint(20, 20));
         else if (k < 77)
             exitQuestion();
         else if (k < 80)
@@ -165,7 +165,7 @@ private:
         } else if (k < 80)
             tick();
         else if (k < 86)
-            click("pause", f->BtnPause, QPoint(20, 20));
+            click("pause", AsWidget(f->BtnPause), QPoint(20, 20));
         else if (k < 92)
             revealWithNestedEvents();
         else
@@ -242,7 +242,7 @@ private:
     void afterEvent(bool topLevel = false)
     {
         ++events;
-        if (!f->isVisible()) {
+        if (!AsWidget(f)->isVisible()) {
             if (!topLevel)
                 return;
             // Left through the exit image: the next run of the game.
@@ -261,7 +261,7 @@ private:
     void doubleClickAnimal(int n, QPoint at, bool nested = false)
     {
         note(QStringLiteral("double-click Image%1 at %2,%3").arg(n).arg(at.x()).arg(at.y()), nested);
-        realDoubleClick(f->AnimalImage(n), at);
+        realDoubleClick(AsWidget(f->AnimalImage(n)), at);
     }
 
     void click(const char *what, QWidget *target, QPoint at, bool nested = false)
@@ -272,16 +272,16 @@ private:
 
     void clickAnywhere(bool twice)
     {
-        const int x = pick(f->width());
-        const QPoint p(x, pick(f->height()));
-        QWidget *target = f->childAt(p);
-        if (target == f->Image9 || target == f->Quennick || target == f->Image10)
+        const int x = pick(AsWidget(f)->width());
+        const QPoint p(x, pick(AsWidget(f)->height()));
+        QWidget *target = AsWidget(f)->childAt(p);
+        if (target == AsWidget(f->Image9) || target == AsWidget(f->Quennick) || target == AsWidget(f->Image10))
             return; // these open nested loops; driven by their own events below
         if (!target)
-            target = f;
+            target = AsWidget(f);
         note(QStringLiteral("%1 at %2,%3 (%4)").arg(twice ? "double-click" : "click").arg(p.x()).arg(p.y())
                  .arg(nameOf(target)));
-        const QPoint local = target->mapFrom(f, p);
+        const QPoint local = AsWidget(target)->mapFrom(AsWidget(f), p);
         if (twice)
             realDoubleClick(target, local);
         else
@@ -293,7 +293,7 @@ private:
         static const Qt::Key keys[] = {Qt::Key_S, Qt::Key_P, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_A, Qt::Key_Z};
         const Qt::Key k = keys[pick(7)];
         const Qt::KeyboardModifiers mods = pick(3) == 0 ? Qt::AltModifier : Qt::NoModifier;
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
         note(QStringLiteral("key %1%2 to %3").arg(mods ? "Alt+" : "", QKeySequence(k).toString(), nameOf(target)));
         QTest::keyClick(target, k, mods);
     }
@@ -327,7 +327,7 @@ private:
     {
         answerTo = pick(2) ? IDYES : IDNO;
         note(QStringLiteral("exit, answering %1").arg(answerTo == IDYES ? "yes" : "no"));
-        QTest::mouseClick(f->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(f->Image10), Qt::LeftButton, {}, QPoint(10, 10));
     }
 
     void about()
@@ -336,13 +336,13 @@ private:
         const bool tickInside = pick(2);
         note(QStringLiteral("About window, closed after %1 ms").arg(closeAfter));
         QObject inside; // what has not run by the time the window has closed is dropped
-        QTimer::singleShot(closeAfter, &inside, [] { AboutBox->SetModalResult(mrOk); });
+        QTimer::singleShot(closeAfter, &inside, [this] { f->AboutBox->SetModalResult(mrOk); });
         if (tickInside) // the clock goes on inside
             QTimer::singleShot(2, &inside, [this] {
                 tick(true);
                 afterEvent();
             });
-        QTest::mouseClick(f->Quennick, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(AsWidget(f->Quennick), Qt::LeftButton, {}, QPoint(20, 20));
     }
 
     void revealWithNestedEvents()
@@ -359,13 +359,13 @@ private:
                 if (kind < 3)
                     doubleClickAnimal(animal, at, true);
                 else if (kind == 3 && !calm)
-                    click("start", f->btnStart, QPoint(30, 30), true);
+                    click("start", AsWidget(f->btnStart), QPoint(30, 30), true);
                 else
                     tick(true);
                 afterEvent();
             });
         }
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
         note(QStringLiteral("key Ctrl+Alt+Z"));
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     }
@@ -467,7 +467,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         DialogRecorder dialogs;
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         Monkey monkey(w, seed);
         dialogs.answer = IDNO;
         dialogs.onShow = [&](const DialogRequest &r) {

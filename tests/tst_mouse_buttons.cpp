@@ -22,8 +22,8 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         TForm1 *f = w.form.get();
-        QWindow *win = f->windowHandle();
-        const QPoint start = f->btnStart->geometry().center();
+        QWindow *win = AsWidget(f)->windowHandle();
+        const QPoint start = AsWidget(f->btnStart)->geometry().center();
 
         // The Start button neither looks pressed nor clicks.
         QTest::mousePress(win, mb, {}, start);
@@ -35,7 +35,7 @@ private slots:
         // In a running game a double click on an animal enters nothing.
         QTest::mouseClick(win, Qt::LeftButton, {}, start);
         QCOMPARE(stateName(gameState(f, true)), "running");
-        const QPoint animal = f->Image3->geometry().center();
+        const QPoint animal = AsWidget(f->Image3)->geometry().center();
         QTest::mouseDClick(win, mb, {}, animal);
         QCOMPARE(f->EntryNo, 1);
         QTest::mouseDClick(win, Qt::LeftButton, {}, animal); // the left button does enter it
@@ -43,9 +43,9 @@ private slots:
         QCOMPARE(f->RowEntries[0], 3);
 
         // The exit image asks nothing and the window stays.
-        QTest::mouseClick(win, mb, {}, f->Image10->geometry().center());
+        QTest::mouseClick(win, mb, {}, AsWidget(f->Image10)->geometry().center());
         QVERIFY(dialogs.shown.empty());
-        QVERIFY(f->isVisible());
+        QVERIFY(AsWidget(f)->isVisible());
         QCOMPARE(stateName(gameState(f, true)), "running");
     }
 
@@ -62,8 +62,8 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         TForm1 *f = w.form.get();
-        QWindow *win = f->windowHandle();
-        const QPoint on = f->btnStart->geometry().center();
+        QWindow *win = AsWidget(f)->windowHandle();
+        const QPoint on = AsWidget(f->btnStart)->geometry().center();
         const QPoint off(300, 150); // on the check board
 
         // Released elsewhere, the release does not reach the button: it stays drawn pressed.
@@ -102,10 +102,10 @@ private slots:
         } releases;
         GameWindow w;
         TForm1 *f = w.form.get();
-        f->Label4->installEventFilter(&releases); // a legend text: no mouse events of its own
-        const QPoint on = f->Label4->geometry().center();
-        QTest::mousePress(f->windowHandle(), Qt::RightButton, {}, on);
-        QTest::mouseRelease(f->windowHandle(), Qt::RightButton, {}, on);
+        AsWidget(f->Label4)->installEventFilter(&releases); // a legend text: no mouse events of its own
+        const QPoint on = AsWidget(f->Label4)->geometry().center();
+        QTest::mousePress(AsWidget(f)->windowHandle(), Qt::RightButton, {}, on);
+        QTest::mouseRelease(AsWidget(f)->windowHandle(), Qt::RightButton, {}, on);
         QCOMPARE(releases.count, 1);
     }
 };

@@ -148,3 +148,4 @@ private slots:
 
 QTEST_MAIN(TestPicClip)
 #include "tst_picclip.moc"
+#include "platform/QtAccess.h"

@@ -216,17 +216,17 @@ private slots:
         timer.SetInterval(5);
         timer.OnTimer = [&](TObject *) { timer.SetEnabled(false); handler(); ++finished; };
         form.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&form)));
 
         for (int round = 1; round <= 2; ++round) {
             if (path == "click") {
-                QTest::mouseClick(im, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(AsWidget(im), Qt::LeftButton, {}, QPoint(5, 5));
             } else if (path == "timer") {
                 timer.SetEnabled(true);
                 QTRY_VERIFY_WITH_TIMEOUT(runs == round, 2000);
             } else {
-                QVERIFY(!form.close()); // the window system's close request: abandoned
-                QVERIFY(form.isVisible());
+                QVERIFY(!AsWidget(&form)->close()); // the window system's close request: abandoned
+                QVERIFY(AsWidget(&form)->isVisible());
             }
             QCOMPARE(runs, round);
             QCOMPARE(dialogs.shown.size(), size_t(round));

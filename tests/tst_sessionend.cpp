@@ -4,6 +4,7 @@
 // Wayland) still runs the save, an ordinary end does not.
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Seams.h"
 #include "platform/Form.h"
 #include "platform/SessionEnd.h"
 #include <QApplication>
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(runUntilEnded(app));
         QCOMPARE(closes, 1);
         QVERIFY(app.Terminated());
-        QVERIFY(!main.isVisible());
+        QVERIFY(!main.Visible());
     }
 
     void whileTheMainFormIsHiddenTheShowingFormCloses()
@@ -120,7 +121,7 @@ private slots:
             if (++attempts == 1)
                 throw Exception(QStringLiteral("Unable to write to Zoravel.Ini"));
         };
-        DialogSeam::Hook() = [&](const DialogRequest &req) {
+        Seams().Dialog = [&](const DialogRequest &req) {
             if (req.kind == DialogRequest::Error)
                 ++errorBoxes;
             return int(IDOK);
@@ -128,12 +129,12 @@ private slots:
         main.Show();
         raiseSoon(SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(errorBoxes, 1, 3000);
-        QVERIFY(main.isVisible());
+        QVERIFY(main.Visible());
         QVERIFY(!app.Terminated());
         raiseSoon(SIGTERM);
         QVERIFY(runUntilEnded(app));
         QCOMPARE(attempts, 2);
-        DialogSeam::Hook() = nullptr;
+        Seams().Dialog = nullptr;
     }
 
     void aSignalIgnoredAtStartStaysIgnored()
@@ -147,7 +148,7 @@ private slots:
         std::raise(SIGHUP);
         QTest::qWait(200);
         QCOMPARE(closes, 0);
-        QVERIFY(main.isVisible());
+        QVERIFY(main.Visible());
     }
 
     // A child process of this program: SESSIONEND_CHILD says how its event loop ends, and its

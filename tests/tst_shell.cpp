@@ -2,7 +2,7 @@
 // window with its notice, memory figures and keyboard handling.
 #include "app/About.h"
 #include "app/Splash.h"
-#include "game/Rules.h"
+#include "game/rules/Wait.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
 #include "support/FakeTicks.h"
@@ -42,23 +42,34 @@ QPoint centred(QSize size)
 struct FakeMemory {
     explicit FakeMemory(uint64_t total, uint32_t load)
     {
-        MemoryStatusSeam() = [total, load](TMemoryStatus &s) {
+        Seams().MemoryStatus = [total, load](TMemoryStatus &s) {
             s.dwTotalPhys = total;
             s.dwMemoryLoad = load;
         };
     }
-    ~FakeMemory() { MemoryStatusSeam() = nullptr; }
+    ~FakeMemory() { Seams().MemoryStatus = nullptr; }
 };
 
 // Closes the modal window from inside its own loop, after `ms`.
 void closeModalLater(TForm *form, int ms, std::function<void()> before = {})
 {
-    QTimer::singleShot(ms, form, [form, before] {
+    QTimer::singleShot(ms, AsWidget(form), [form, before] {
         if (before)
             before();
-        if (form->isVisible())
+        if (AsWidget(form)->isVisible())
             form->SetModalResult(mrOk);
     });
+}
+
+// The splash as the program makes it, handed the game window that it shows.
+TForm *makeSplash(TForm *game)
+{
+    return new TFormSplash(game);
+}
+
+TFormSplash *splashOf(const TForm1 &form)
+{
+    return static_cast<TFormSplash *>(form.FormSplash);
 }
 
 } // namespace
@@ -77,28 +88,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    void cleanup() { TForm1::CreateSplash() = true; }
 
     // --- the splash ---
 
-    void splashWaitEndsAtTheFirstCheckFrom350ms_data()
-    {
-        QTest::addColumn<uint32_t>("elapsed");
-        QTest::addColumn<bool>("over");
-        QTest::newRow("0") << 0u << false;
-        QTest::newRow("250 (2.5 rounds to 2)") << 250u << false;
-        QTest::newRow("349 (3.49)") << 349u << false;
-        QTest::newRow("350 (3.5 rounds to 4)") << 350u << true;
-        QTest::newRow("351") << 351u << true;
-        QTest::newRow("450 (4.5 rounds to 4)") << 450u << true;
-        QTest::newRow("a wrapped-around counter's huge difference") << 0xFFFFFFFFu << true;
-    }
-    void splashWaitEndsAtTheFirstCheckFrom350ms()
-    {
-        QFETCH(uint32_t, elapsed);
-        QFETCH(bool, over);
-        QCOMPARE(TFormSplash::SplashWaitOver(elapsed), over);
-    }
 
     void splashWaitEndsAtTheFirstCheckFrom350Ticks_data()
     {
@@ -118,22 +110,22 @@ private slots:
         QFETCH(QList<uint>, events);
         QFETCH(QList<uint>, woke);
         TApplication app;
-        TForm1 form;
-        TFormSplash *splash = form.FormSplash;
+        TForm1 form(makeSplash);
+        TFormSplash *splash = splashOf(form);
         std::vector<uint32_t> at;
         for (uint e : events)
             at.push_back(start + e);
         FakeTicks ticks(start, at);
         QList<bool> waiting;
-        ticks.onSleep = [&] { waiting.append(!form.isVisible() && splash->isVisible()); };
+        ticks.onSleep = [&] { waiting.append(!AsWidget(&form)->isVisible() && AsWidget(splash)->isVisible()); };
         splash->FormShow(splash->Timer1); // the timer's first tick
         QList<uint> wokeAfter;
         for (uint32_t t : ticks.woke)
             wokeAfter.append(TickDiff(t, start));
         QCOMPARE(wokeAfter, woke);
         QCOMPARE(waiting, QList<bool>(woke.size(), true));
-        QVERIFY(form.isVisible());
-        QVERIFY(!splash->isVisible());
+        QVERIFY(AsWidget(&form)->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QVERIFY(!splash->Timer1->Enabled());
         delete splash;
     }
@@ -142,10 +134,10 @@ private slots:
     {
         TApplication app;
         TFormSplash s;
-        QCOMPARE(s.size(), QSize(243, 167));
-        QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(s.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(s.windowType(), Qt::SplashScreen); // no task-list entry of its own
+        QCOMPARE(AsWidget(&s)->size(), QSize(243, 167));
+        QVERIFY(AsWidget(&s)->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(AsWidget(&s)->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(AsWidget(&s)->windowType(), Qt::SplashScreen); // no task-list entry of its own
         QCOMPARE(s.Color(), clWhite);
         // Back to front.
         const char *order[] = {"Image1", "Shape1", "Label1", "Label2", "Label3", "Timer1"};
@@ -177,9 +169,9 @@ private slots:
         QVERIFY(s.Timer1->Enabled());
 
         s.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
-        QCOMPARE(s.pos(), centred(s.size()));
-        const QImage shot = s.grab().toImage();
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(&s)));
+        QCOMPARE(AsWidget(&s)->pos(), centred(AsWidget(&s)->size()));
+        const QImage shot = AsWidget(&s)->grab().toImage();
         const QColor shadow = ToQColor(clBtnShadow);
         for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(242, 0), QPoint(241, 60), QPoint(0, 166), QPoint(120, 165),
                          QPoint(242, 166)})
@@ -195,55 +187,55 @@ private slots:
         app.SetTitle(QStringLiteral("Zoravel"));
         QElapsedTimer clock;
         clock.start();
-        TForm1 form; // its creation opens the splash and reads the best time
-        TFormSplash *splash = form.FormSplash;
+        TForm1 form(makeSplash); // its creation opens the splash and reads the best time
+        TFormSplash *splash = splashOf(form);
         QVERIFY(splash);
-        QVERIFY(splash->isVisible()); // before any event has been processed
-        QVERIFY(!form.isVisible());
+        QVERIFY(AsWidget(splash)->isVisible()); // before any event has been processed
+        QVERIFY(!AsWidget(&form)->isVisible());
         QCOMPARE(form.lblBestTime->Caption(), QStringLiteral("999"));
-        ShowWatch watch(&form);
+        ShowWatch watch(AsWidget(&form));
         const qint64 offset = clock.elapsed();
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(AsWidget(&form)->isVisible(), 4000);
         const qint64 shownAt = watch.shownAt + offset;
         QVERIFY2(shownAt >= 1349, qPrintable(QString::number(shownAt)));
         QVERIFY2(shownAt < 2000, qPrintable(QString::number(shownAt)));
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QVERIFY(!splash->Timer1->Enabled());
-        QCOMPARE(form.pos(), centred(form.size()));
+        QCOMPARE(AsWidget(&form)->pos(), centred(AsWidget(&form)->size()));
 
         // The sequence never runs again: a hidden game window stays hidden.
         form.Hide();
         QTest::qWait(1200);
-        QVERIFY(!form.isVisible());
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(&form)->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         delete splash;
     }
 
     void slowStartStillWaitsItsFull350ms()
     {
         TApplication app;
-        TForm1 form;
+        TForm1 form(makeSplash);
         QThread::msleep(1300); // start-up took longer than the splash interval
-        ShowWatch watch(&form);
-        QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 3000);
+        ShowWatch watch(AsWidget(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(AsWidget(&form)->isVisible(), 3000);
         QVERIFY2(watch.shownAt >= 349 && watch.shownAt < 900, qPrintable(QString::number(watch.shownAt)));
-        delete form.FormSplash;
+        delete splashOf(form);
     }
 
     void splashIgnoresInput()
     {
         TApplication app;
-        TForm1 form;
-        TFormSplash *splash = form.FormSplash;
-        QVERIFY(QTest::qWaitForWindowExposed(splash));
-        QTest::keyClick(splash, Qt::Key_S);
-        QTest::keyClick(splash, Qt::Key_Return);
-        QTest::keyClick(splash, Qt::Key_Escape);
-        QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(120, 60));
-        realDoubleClick(splash, QPoint(120, 130));
-        QVERIFY(splash->isVisible());
-        QVERIFY(!form.isVisible());
+        TForm1 form(makeSplash);
+        TFormSplash *splash = splashOf(form);
+        QVERIFY(QTest::qWaitForWindowExposed(AsWidget(splash)));
+        QTest::keyClick(AsWidget(splash), Qt::Key_S);
+        QTest::keyClick(AsWidget(splash), Qt::Key_Return);
+        QTest::keyClick(AsWidget(splash), Qt::Key_Escape);
+        QTest::mouseClick(AsWidget(splash), Qt::LeftButton, {}, QPoint(120, 60));
+        realDoubleClick(AsWidget(splash), QPoint(120, 130));
+        QVERIFY(AsWidget(splash)->isVisible());
+        QVERIFY(!AsWidget(&form)->isVisible());
         QVERIFY(!app.Terminated());
         QVERIFY(!form.Timer1->Enabled());
         delete splash;
@@ -260,14 +252,14 @@ private slots:
         QFETCH(int, closeAfterMs);
         TApplication app;
         TForm1 *form = nullptr;
-        app.CreateForm(form);
-        TFormSplash *splash = form->FormSplash;
-        QTimer::singleShot(closeAfterMs, splash, [splash] { splash->close(); });
+        app.CreateForm(form, makeSplash);
+        TFormSplash *splash = splashOf(*form);
+        QTimer::singleShot(closeAfterMs, AsWidget(splash), [splash] { AsWidget(splash)->close(); });
         QTRY_VERIFY_WITH_TIMEOUT(app.Terminated(), 3000);
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!AsWidget(splash)->isVisible());
         QTest::qWait(1500); // past the moment the game window would have shown
-        QVERIFY(!form->isVisible());
-        QVERIFY(!splash->Timer1->Enabled() || !splash->isVisible());
+        QVERIFY(!AsWidget(form)->isVisible());
+        QVERIFY(!splash->Timer1->Enabled() || !AsWidget(splash)->isVisible());
         QVERIFY(!settingsWritten());
         delete splash;
         delete form;
@@ -303,20 +295,6 @@ private slots:
         QCOMPARE(FormatKB(999.0), QStringLiteral("999 KB"));
     }
 
-    void percent_data()
-    {
-        QTest::addColumn<int>("load");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << "0 %";
-        QTest::newRow("37") << 37 << "37 %";
-        QTest::newRow("100") << 100 << "100 %";
-    }
-    void percent()
-    {
-        QFETCH(int, load);
-        QFETCH(QString, text);
-        QCOMPARE(FormatPercent(load), text);
-    }
 
     void memInfoIsRead()
     {
@@ -333,7 +311,7 @@ private slots:
         QCOMPARE(MemoryLoadPercent(1000, 0), 100u);
         QCOMPARE(MemoryLoadPercent(1000, 1000), 0u);
         // The machine's own figures are plausible.
-        MemoryStatusSeam() = nullptr;
+        Seams().MemoryStatus = nullptr;
         GlobalMemoryStatus(s);
         QVERIFY(s.dwTotalPhys > 0);
         QVERIFY(s.dwMemoryLoad <= 100);
@@ -344,12 +322,13 @@ private slots:
     void aboutLayout()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.Caption(), QStringLiteral("About Zoravel"));
-        QCOMPARE(about.size(), QSize(291, 238));
-        QCOMPARE(about.windowType(), Qt::Dialog);
-        QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(AsWidget(&about)->size(), QSize(291, 238));
+        QCOMPARE(AsWidget(&about)->windowType(), Qt::Dialog);
+        QVERIFY(!(AsWidget(&about)->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(AsWidget(&about)->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(about.Color(), clBtnFace);
         struct Row {
             const char *name;
@@ -429,7 +408,8 @@ private slots:
         QFETCH(QString, freeRes);
         FakeMemory memory(bytes, uint32_t(load));
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.PhysMem->Caption(), physMem);
         QCOMPARE(about.FreeRes->Caption(), freeRes);
         // FreeRes fits its text and keeps its right edge level with PhysMem's.
@@ -443,7 +423,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FakeMemory memory(67108864, 12);
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QCOMPARE(about.PhysMem->Caption(), QStringLiteral("65.536 KB"));
     }
 
@@ -452,11 +433,12 @@ private slots:
         DialogRecorder dialogs;
         std::unique_ptr<FakeMemory> memory = std::make_unique<FakeMemory>(67108864, 37);
         GameWindow w;
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         memory = std::make_unique<FakeMemory>(2147483648ull, 90);
         for (int i = 0; i < 2; ++i) {
             closeModalLater(&about, 30);
-            QTest::mouseClick(w->Quennick, Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(AsWidget(w->Quennick), Qt::LeftButton, {}, QPoint(20, 20));
             QCOMPARE(about.PhysMem->Caption(), QStringLiteral("65,536 KB"));
             QCOMPARE(about.FreeRes->Caption(), QStringLiteral("37 %"));
         }
@@ -466,22 +448,23 @@ private slots:
     {
         DialogRecorder dialogs;
         GameWindow w;
-        TAboutBox about;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         w->Timer1->SetInterval(40); // a quicker clock, the same handler
         bool modal = false, open = false;
         int secondsAtClose = 0;
         closeModalLater(&about, 400, [&] {
-            open = about.isVisible();
-            modal = about.isModal();
+            open = AsWidget(&about)->isVisible();
+            modal = AsWidget(&about)->isModal();
             secondsAtClose = w->Seconds;
         });
-        QTest::mouseClick(w->Quennick, Qt::LeftButton, {}, QPoint(20, 20)); // returns when it closes
+        QTest::mouseClick(AsWidget(w->Quennick), Qt::LeftButton, {}, QPoint(20, 20)); // returns when it closes
         QVERIFY(open);
         QVERIFY(modal);
-        QVERIFY(!about.isVisible());
+        QVERIFY(!AsWidget(&about)->isVisible());
         QVERIFY2(secondsAtClose >= 4, qPrintable(QString::number(secondsAtClose)));
-        QCOMPARE(w->Label1->Caption(), FormatThreeDigits(w->Seconds));
+        QCOMPARE(w->Label1->Caption(), QStringLiteral("%1").arg(w->Seconds, 3, 10, QLatin1Char('0')));
         QVERIFY(w->Timer1->Enabled()); // not paused
     }
 
@@ -500,9 +483,10 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QWidget *focusAtOpen = nullptr;
-        QTimer::singleShot(50, &about, [&] {
+        QTimer::singleShot(50, AsWidget(&about), [&] {
             focusAtOpen = QApplication::focusWidget();
             if (how == QLatin1String("enter"))
                 QTest::keyClick(focusAtOpen, Qt::Key_Return);
@@ -511,24 +495,25 @@ private slots:
             else if (how == QLatin1String("space"))
                 QTest::keyClick(focusAtOpen, Qt::Key_Space);
             else if (how == QLatin1String("click"))
-                QTest::mouseClick(about.OKButton, Qt::LeftButton, {}, QPoint(30, 12));
+                QTest::mouseClick(AsWidget(about.OKButton), Qt::LeftButton, {}, QPoint(30, 12));
             else
-                about.close();
+                AsWidget(&about)->close();
         });
-        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(99); }); // never hang
+        QTimer::singleShot(2000, AsWidget(&about), [&] { about.SetModalResult(99); }); // never hang
         const int r = about.ShowModal();
-        QCOMPARE(focusAtOpen, static_cast<QWidget *>(about.OKButton));
+        QCOMPARE(focusAtOpen, AsWidget(about.OKButton));
         QCOMPARE(r, result);
-        QVERIFY(!about.isVisible());
+        QVERIFY(!AsWidget(&about)->isVisible());
     }
 
     void aboutTabGoesToTheNoticeAndEscStillCloses()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QWidget *afterTab = nullptr;
         QString textAfterTyping;
-        QTimer::singleShot(50, &about, [&] {
+        QTimer::singleShot(50, AsWidget(&about), [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             afterTab = QApplication::focusWidget();
             QTest::keyClicks(afterTab, QStringLiteral("xyz")); // read-only: nothing changes
@@ -536,15 +521,15 @@ private slots:
             textAfterTyping = about.Memo1->Text();
             QTest::keyClick(afterTab, Qt::Key_Escape);
         });
-        QTimer::singleShot(2000, &about, [&] { about.SetModalResult(99); });
+        QTimer::singleShot(2000, AsWidget(&about), [&] { about.SetModalResult(99); });
         QCOMPARE(about.ShowModal(), int(mrOk));
         QCOMPARE(afterTab, static_cast<QWidget *>(about.Memo1->Editor()));
         QCOMPARE(textAfterTyping, TAboutBox::Notice().join(QLatin1Char('\n')));
 
         // Reopened, the focus is where it was left: on the notice.
         QWidget *focusAtReopen = nullptr;
-        QTimer::singleShot(50, &about, [&] {
-            focusAtReopen = about.focusWidget(); // the window's focus, whether or not it is active yet
+        QTimer::singleShot(50, AsWidget(&about), [&] {
+            focusAtReopen = AsWidget(&about)->focusWidget(); // the window's focus, whether or not it is active yet
             about.SetModalResult(mrOk);
         });
         about.ShowModal();
@@ -554,18 +539,19 @@ private slots:
     void aboutCentredFirstThenWhereLeft()
     {
         GameWindow w(false);
-        TAboutBox about;
+        TAboutBox about(w->Quennick->Picture(), w.form.get());
+        w->AboutBox = &about;
         QPoint first;
-        QTimer::singleShot(30, &about, [&] {
-            first = about.geometry().topLeft(); // the client area; a frame goes around it
-            about.move(40, 50); // the player drags it by its title bar
+        QTimer::singleShot(30, AsWidget(&about), [&] {
+            first = AsWidget(&about)->geometry().topLeft(); // the client area; a frame goes around it
+            AsWidget(&about)->move(40, 50); // the player drags it by its title bar
             about.SetModalResult(mrOk);
         });
         about.ShowModal();
-        QCOMPARE(first, centred(about.size()));
+        QCOMPARE(first, centred(AsWidget(&about)->size()));
         QPoint second;
-        QTimer::singleShot(30, &about, [&] {
-            second = about.pos();
+        QTimer::singleShot(30, AsWidget(&about), [&] {
+            second = AsWidget(&about)->pos();
             about.SetModalResult(mrOk);
         });
         about.ShowModal();

@@ -158,3 +158,4 @@ private slots:
 
 QTEST_MAIN(TstWait)
 #include "tst_wait.moc"
+#include "platform/QtAccess.h"

@@ -81,9 +81,9 @@ QImage expectedSurface()
 // The window's own paint alone, without its controls.
 QImage ownSurface(TForm1 *f)
 {
-    QImage img(f->size(), QImage::Format_RGB32);
+    QImage img(AsWidget(f)->size(), QImage::Format_RGB32);
     img.fill(Qt::magenta);
-    f->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    AsWidget(f)->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return img;
 }
 
@@ -196,12 +196,12 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         if (started)
-            QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+            QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         if (paused)
-            QTest::mouseClick(w->BtnPause, Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(AsWidget(w->BtnPause), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(w->Paintbox1->Visible(), !paused);
         QCOMPARE(w->Image1->Enabled(), started && !paused);
-        const QImage shot = w->grab().toImage();
+        const QImage shot = AsWidget(w.form.get())->grab().toImage();
         const QImage want = expectedSurface();
         // Every frame ring and the well margins around the icons show in the window as drawn.
         for (const Framed &f : Frames) {
@@ -240,19 +240,19 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         if (state != QLatin1String("idle"))
-            QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+            QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         if (state == QLatin1String("paused"))
-            QTest::mouseClick(w->BtnPause, Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(AsWidget(w->BtnPause), Qt::LeftButton, {}, QPoint(20, 20));
         if (state == QLatin1String("over")) {
             for (int i = 0; i < 4; ++i)
-                realDoubleClick(w->AnimalImage(w->Answer[i]));
+                realDoubleClick(AsWidget(w->AnimalImage(w->Answer[i])));
             QVERIFY(!w->Timer1->Enabled());
         }
         w->BestTime = 123;
         dialogs.shown.clear();
-        QTest::mouseClick(w->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(w->Image10), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(dialogs.shown.empty()); // no question
-        QVERIFY(!w->isVisible());
+        QVERIFY(!AsWidget(w.form.get())->isVisible());
         QVERIFY(Application->Terminated());
         QVERIFY2(settingsText(*config).contains(QLatin1String("Best=123")), qPrintable(settingsText(*config)));
     }
@@ -269,13 +269,13 @@ private slots:
         DialogRecorder dialogs;
         dialogs.answer = answer;
         GameWindow w;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         QVERIFY(w->Timer1->Enabled());
         w->Seconds = 41;
         w->BestTime = 77;
         bool clockRanDuringQuestion = true;
         dialogs.onShow = [&](const DialogRequest &) { clockRanDuringQuestion = w->Timer1->Enabled(); };
-        QTest::mouseClick(w->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(w->Image10), Qt::LeftButton, {}, QPoint(10, 10));
 
         QCOMPARE(dialogs.shown.size(), size_t(1));
         const DialogRequest &q = dialogs.shown.front();
@@ -285,15 +285,15 @@ private slots:
         QCOMPARE(q.flags & 0xF, unsigned(MB_YESNO));
         QVERIFY(q.flags & MB_ICONQUESTION);
         QCOMPARE(q.flags & 0xF00, 0u); // Yes is the default button
-        QCOMPARE(q.owner, static_cast<TForm *>(w.form.get()));
+        QVERIFY(q.owner == w.form.get());
         QVERIFY(!clockRanDuringQuestion);
 
         if (answer == IDYES) {
-            QVERIFY(!w->isVisible());
+            QVERIFY(!AsWidget(w.form.get())->isVisible());
             QVERIFY(Application->Terminated());
             QVERIFY(settingsText(*config).contains(QLatin1String("Best=77")));
         } else {
-            QVERIFY(w->isVisible());
+            QVERIFY(AsWidget(w.form.get())->isVisible());
             QVERIFY(!Application->Terminated());
             QVERIFY(w->Timer1->Enabled());
             QCOMPARE(w->Seconds, 41); // the game goes on from the same second
@@ -313,8 +313,8 @@ private slots:
         DialogRecorder dialogs;
         dialogs.answer = IDYES;
         GameWindow w;
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
-        QTest::mouseClick(w->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->Image10), Qt::LeftButton, {}, QPoint(10, 10));
 
         QCOMPARE(dialogs.shown.size(), size_t(2));
         QCOMPARE(dialogs.shown[0].kind, DialogRequest::Question);
@@ -324,23 +324,23 @@ private slots:
         QVERIFY(err.flags & MB_ICONSTOP);
         QVERIFY2(err.text.startsWith(QLatin1String("Unable to write to")) && err.text.endsWith(QLatin1Char('.')),
                  qPrintable(err.text));
-        QVERIFY(w->isVisible());
+        QVERIFY(AsWidget(w.form.get())->isVisible());
         QVERIFY(!Application->Terminated());
         QVERIFY(!w->Timer1->Enabled()); // the Yes stopped the clock for good
 
         // So a second click leaves without asking, and fails the same way.
         dialogs.shown.clear();
-        QTest::mouseClick(w->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(w->Image10), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(dialogs.shown.size(), size_t(1));
         QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
-        QVERIFY(w->isVisible());
+        QVERIFY(AsWidget(w.form.get())->isVisible());
 
         // Once the settings can be written again, leaving works.
         qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
         dialogs.shown.clear();
-        QTest::mouseClick(w->Image10, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(AsWidget(w->Image10), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(dialogs.shown.empty());
-        QVERIFY(!w->isVisible());
+        QVERIFY(!AsWidget(w.form.get())->isVisible());
         QVERIFY(Application->Terminated());
     }
 
@@ -350,11 +350,11 @@ private slots:
         DialogRecorder dialogs;
         GameWindow w;
         Application->MainForm = w.form.get();
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         w->BestTime = 55;
-        w->close();
+        AsWidget(w.form.get())->close();
         QVERIFY(dialogs.shown.empty());
-        QVERIFY(!w->isVisible());
+        QVERIFY(!AsWidget(w.form.get())->isVisible());
         QVERIFY(Application->Terminated());
         QVERIFY(settingsText(*config).contains(QLatin1String("Best=55")));
     }
@@ -365,20 +365,20 @@ private slots:
         // Start button. Only a press and release that both reach it click it.
         DialogRecorder dialogs;
         GameWindow w;
-        w->btnStart->setFocus();
-        QTest::mouseClick(w->btnStart, Qt::LeftButton, {}, QPoint(30, 30));
+        AsWidget(w->btnStart)->setFocus();
+        QTest::mouseClick(AsWidget(w->btnStart), Qt::LeftButton, {}, QPoint(30, 30));
         for (int i = 0; i < 4; ++i)
-            realDoubleClick(w->AnimalImage(w->Answer[i]));
+            realDoubleClick(AsWidget(w->AnimalImage(w->Answer[i])));
         QCOMPARE(stateName(gameState(w.form.get(), true)), "over");
         QCOMPARE(w->RowNo, 2);
         const QImage board = w->Paintbox1->Picture().ToImage();
-        QVERIFY(QApplication::focusWidget() == w->btnStart);
-        QTest::keyRelease(w->btnStart, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() == AsWidget(w->btnStart));
+        QTest::keyRelease(AsWidget(w->btnStart), Qt::Key_Return);
         QCOMPARE(stateName(gameState(w.form.get(), true)), "over");
         QCOMPARE(w->RowNo, 2);
         QCOMPARE(w->Paintbox1->Picture().ToImage(), board);
         // Enter pressed and released on the button still starts a game.
-        QTest::keyClick(w->btnStart, Qt::Key_Return);
+        QTest::keyClick(AsWidget(w->btnStart), Qt::Key_Return);
         QCOMPARE(stateName(gameState(w.form.get(), true)), "running");
         QCOMPARE(w->RowNo, 1);
     }
@@ -393,13 +393,13 @@ private slots:
     {
         QFETCH(int, button);
         GameWindow w;
-        QWindow *win = w->windowHandle();
-        const QPoint start = w->pos();
+        QWindow *win = AsWidget(w.form.get())->windowHandle();
+        const QPoint start = AsWidget(w.form.get())->pos();
         const QPoint press(420, 20); // on Image9
         QTest::mousePress(win, Qt::MouseButton(button), {}, press);
         QTest::mouseMove(win, press + QPoint(-50, 30));
         QTest::mouseRelease(win, Qt::MouseButton(button), {}, press + QPoint(-50, 30));
-        QCOMPARE(w->pos(), start);
+        QCOMPARE(AsWidget(w.form.get())->pos(), start);
     }
 
     void leftDragMovesTheWindowUntilRelease()
@@ -407,8 +407,8 @@ private slots:
         // Offscreen, like Xvfb without a window manager, the system refuses to move the window:
         // the game follows the pointer itself while the handler waits for the release.
         GameWindow w;
-        QWindow *win = w->windowHandle();
-        w->move(100, 100);
+        QWindow *win = AsWidget(w.form.get())->windowHandle();
+        AsWidget(w.form.get())->move(100, 100);
         QTRY_COMPARE(win->position(), QPoint(100, 100));
         const QPoint press(420, 20);
         const QPoint pressGlobal = win->mapToGlobal(press);
@@ -417,11 +417,11 @@ private slots:
         auto to = [&](QPoint global) { return global - win->position(); }; // window coordinates now
         QTimer::singleShot(20, [&] {
             QTest::mouseMove(win, to(pressGlobal + QPoint(20, 40)));
-            seen.push_back(w->pos());
+            seen.push_back(AsWidget(w.form.get())->pos());
         });
         QTimer::singleShot(40, [&] {
             QTest::mouseMove(win, to(pressGlobal + QPoint(-60, 10)));
-            seen.push_back(w->pos());
+            seen.push_back(AsWidget(w.form.get())->pos());
         });
         QTimer::singleShot(60, [&] {
             QTest::mouseRelease(win, Qt::LeftButton, {}, to(pressGlobal + QPoint(-60, 10)));
@@ -432,10 +432,10 @@ private slots:
         QCOMPARE(seen.size(), size_t(2));
         QCOMPARE(seen[0], QPoint(120, 140));
         QCOMPARE(seen[1], QPoint(40, 110));
-        QCOMPARE(w->pos(), QPoint(40, 110));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(40, 110));
         // After the release the pointer no longer drags it.
         QTest::mouseMove(win, QPoint(5, 5));
-        QCOMPARE(w->pos(), QPoint(40, 110));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(40, 110));
     }
 
     void dragEndsWhenTheReleaseWentElsewhere()
@@ -443,8 +443,8 @@ private slots:
         // The release reached another window, so the next move comes with no button held: it
         // ends the drag, and neither it nor any later move takes the window along.
         GameWindow w;
-        QWindow *win = w->windowHandle();
-        w->move(100, 100);
+        QWindow *win = AsWidget(w.form.get())->windowHandle();
+        AsWidget(w.form.get())->move(100, 100);
         QTRY_COMPARE(win->position(), QPoint(100, 100));
         const QPoint press(420, 20);
         const QPoint pressGlobal = win->mapToGlobal(press);
@@ -472,10 +472,10 @@ private slots:
         QTest::mousePress(win, Qt::LeftButton, {}, press); // returns when the move has ended
         pressReturned = true;
         QCOMPARE(step, 2);
-        QCOMPARE(w->pos(), QPoint(120, 140));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(120, 140));
         QTest::mouseMove(win, QPoint(5, 5));
         QTest::mouseMove(win, QPoint(200, 150));
-        QCOMPARE(w->pos(), QPoint(120, 140));
+        QCOMPARE(AsWidget(w.form.get())->pos(), QPoint(120, 140));
     }
 };
 

@@ -1,5 +1,6 @@
 # install_missing PACKAGE...: installs the Debian packages that are not installed yet
-# (apt-get as root, sudo apt-get otherwise). Sourced by tools/setup.sh and bench/run.sh.
+# (apt-get as root, sudo apt-get otherwise). Sourced by tools/setup.sh, tools/package and
+# bench/run.sh.
 install_missing() {
   local missing=() p
   for p in "$@"; do
@@ -10,5 +11,6 @@ install_missing() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # sudo clears the environment: the front end is set on its far side.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

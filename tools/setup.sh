@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds into build/.
-# Sourced by tools/play and tools/test; with SETUP_INSTALL_ONLY=1 it only installs (.ci/run
-# installs as root, then builds and tests as an ordinary user).
-set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          fonts-liberation2 xvfb xauth xdotool imagemagick x11-utils libx11-dev clang libclang-rt-14-dev
-          build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db
-          dbus at-spi2-core python3-pyatspi
-          openbox weston qt6-wayland)
+# The Debian packages each command needs, in one place, and install_missing to install them.
+# Sourced by tools/play, tools/test and .ci/run; sourcing it installs and builds nothing.
 
-source "$ROOT/tools/install-missing.sh"
-install_missing "${PACKAGES[@]}"
-[ "${SETUP_INSTALL_ONLY:-0}" = 1 ] && return 0
+# Playing: building the game and running it. qt6-base-dev brings moc, rcc and the GL and Vulkan
+# headers that Qt's CMake files look for; the paint box reads the xcb headers; the lettering is
+# Liberation.
+PLAY_PACKAGES=(
+  cmake g++ make
+  qt6-base-dev
+  libxcb1-dev
+  fonts-liberation2
+)
+# On a Wayland session Qt also needs its Wayland platform plugin.
+PLAY_WAYLAND_PACKAGES=(qt6-wayland)
 
-BUILD="$ROOT/build"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# Testing: what playing needs, then what each kind of test adds (Qt Test is in qt6-base-dev).
+TEST_PACKAGES=(
+  "${PLAY_PACKAGES[@]}"
+  # end-to-end: a private X server, real input, screenshots, the tests' own X clients
+  xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # the fuzzer and the sanitizer build
+  clang libclang-rt-14-dev
+  # the package tests
+  build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db
+  # the screen reader test
+  dbus at-spi2-core python3-pyatspi
+  # the sessions: a real X window manager, a Wayland compositor and Qt's Wayland plugin
+  openbox weston qt6-wayland
+)
+
+# The benchmarks' list is bench/run.sh's own, the package build's is tools/package's.
+
+source "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh"

@@ -9,20 +9,20 @@
 #include "platform/Shape.h"
 #include "platform/Timer.h"
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
-class TFormSplash;
-class TAboutBox;
+// Makes the splash window for the game window that it is to show when it gives way.
+using TSplashFactory = std::function<TForm *(TForm *gameWindow)>;
 
-// The game window. Its layout is built in window/Form1Layout.cpp, its own painting and input in
-// window/Form1Paint.cpp; the game operations live in game/ (rules and state, board and answer
-// strip, clock and best time).
+// The game window. Its layout and creation are in window/Form1Layout.cpp, its own painting in
+// window/Form1Paint.cpp, its own input in window/Form1Input.cpp; the game operations live in
+// game/ (state and scoring, board and answer strip, clock and best time).
 class TForm1 : public TForm {
-    Q_OBJECT
 public:
-    TForm1();
-    ~TForm1() override;
+    // FormCreate opens the splash made by `createSplash`; without one there is no splash.
+    explicit TForm1(TSplashFactory createSplash = {});
 
     // Controls, bottom of the z-order first.
     TShape *Shape2 = nullptr;
@@ -123,15 +123,12 @@ public:
     QString BoardText() const;
     QString AnswerText() const;
 
-    TFormSplash *FormSplash = nullptr; // created by FormCreate
-    // Creates the splash window in FormCreate; tests may turn it off.
-    static bool &CreateSplash();
+    TForm *FormSplash = nullptr; // made by FormCreate, owned by whoever made the factory
+    TForm *AboutBox = nullptr;   // opened modally by the maker banner; none: the banner does nothing
 
 private:
     void CreateControls(); // the window description
-    int32_t m_markX = 0;   // x of the last mark drawn in the current row
+    TSplashFactory m_createSplash;
+    int32_t m_markX = 0; // x of the last mark drawn in the current row
     std::mt19937 m_random;
-    friend class TForm1Access;
 };
-
-extern TForm1 *Form1;

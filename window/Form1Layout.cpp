@@ -1,8 +1,8 @@
+// The game window's layout: its controls, their settings and wiring, and its creation.
 #include "window/Form1.h"
-#include "app/Splash.h"
+#include "assets/Assets.h"
 #include "platform/Description.h"
-
-TForm1 *Form1 = nullptr;
+#include "window/GameFont.h"
 
 namespace {
 
@@ -53,25 +53,21 @@ TImage *image(TForm *form, const char *name, int l, int t, int w, int h, const c
 
 } // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(TSplashFactory createSplash) : m_createSplash(std::move(createSplash))
 {
-    Form1 = this;
     Name = QStringLiteral("Form1");
     CreateControls();
     DescribeForAccessibility();
     FinishCreate();
 }
 
-TForm1::~TForm1()
+void TForm1::FormCreate(TObject *)
 {
-    if (Form1 == this)
-        Form1 = nullptr;
-}
-
-bool &TForm1::CreateSplash()
-{
-    static bool create = true;
-    return create;
+    if (m_createSplash) {
+        FormSplash = m_createSplash(this);
+        FormSplash->Show();
+    }
+    GetIni();
 }
 
 TImage *TForm1::AnimalImage(int n) const
@@ -92,10 +88,7 @@ void TForm1::CreateControls()
     SetShowHint(true);
     // The window's own icon has nowhere to show here: the task-list entry, the one place a
     // window's icon appears under X, carries the application icon instead.
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_16.png"))));
-    icon.addPixmap(QPixmap::fromImage(ReadResourceImage(QStringLiteral(":/assets/window_icon_32.png"))));
-    SetIcon(icon);
+    SetIcon(AssetIcon({"window_icon_16.png", "window_icon_32.png"}));
 
     Shape2 = shape(this, "Shape2", 137, 10, 113, 26, clWhite, clLightEdge);
     Label7 = legend(this, "Label7", 35, 110, clDarkEdge, "All Correct both position and animal kind.");
@@ -113,8 +106,8 @@ void TForm1::CreateControls()
     static const int tops[6] = {46, 91, 136, 180, 225, 270};
     TImage **members[6] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
     for (int i = 0; i < 6; ++i) {
-        const QByteArray name = "Image" + QByteArray::number(i + 1);
-        TImage *im = image(this, name.constData(), 139, tops[i], 32, 32, animals[i],
+        const std::string name = "Image" + std::to_string(i + 1);
+        TImage *im = image(this, name.c_str(), 139, tops[i], 32, 32, animals[i],
                            "Doubl click one of these animals to send it to the auto check board.");
         im->Tag = i + 1;
         im->SetEnabled(false);

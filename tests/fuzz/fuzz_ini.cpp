@@ -4,7 +4,8 @@
 //  - only one place of the file changes, within one line;
 //  - saving the same value again changes nothing;
 // and it compares the integer reader with a second, plainer reading of the same rules.
-#include "platform/IniFile.h"
+#include "game/rules/IniInteger.h"
+#include "platform/IniText.h"
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,11 @@ std::optional<int32_t> plainReading(std::string_view s)
     return v;
 }
 
+std::string_view view(const QByteArray &b)
+{
+    return std::string_view(b.constData(), size_t(b.size()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -65,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The integer reader on the whole input; a sentinel default tells "default" from a value.
     const int32_t def = 0x5EED5EED;
-    const int32_t got = ParseIniInteger(input, def);
+    const int32_t got = ParseIniInteger(view(input), def);
     const auto expected = plainReading(std::string_view(input.constData(), size_t(input.size())));
     check(expected ? got == *expected : got == def, "integer reader against the plain reading");
 
     // The input as a settings file.
     const auto before = IniText::ReadValue(input, "Time", "Best");
     if (before)
-        (void)ParseIniInteger(*before, 999);
+        (void)ParseIniInteger(view(*before), 999);
 
     int32_t n = int32_t(size);
     if (size >= 4)
@@ -82,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const auto back = IniText::ReadValue(out, "Time", "Best");
     check(back && *back == value, "the written value reads back");
-    check(ParseIniInteger(*back, 999) == n, "the written number reads back");
+    check(ParseIniInteger(view(*back), 999) == n, "the written number reads back");
     check(IniText::WriteValue(out, "Time", "Best", value) == out, "saving the same value changes nothing");
 
     qsizetype prefix = 0;

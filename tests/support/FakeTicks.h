@@ -16,8 +16,8 @@ struct FakeTicks {
 
     explicit FakeTicks(uint32_t start, std::vector<uint32_t> eventsAt = {}) : now(start), events(std::move(eventsAt))
     {
-        TickCountSeam::Now() = [this] { return now; };
-        TickCountSeam::Sleep() = [this](uint32_t ms) {
+        Seams().TickNow = [this] { return now; };
+        Seams().TickSleep = [this](uint32_t ms) {
             if (onSleep)
                 onSleep();
             // Time always passes, so that even a faulty wait ends.
@@ -32,8 +32,8 @@ struct FakeTicks {
     }
     ~FakeTicks()
     {
-        TickCountSeam::Now() = nullptr;
-        TickCountSeam::Sleep() = nullptr;
+        Seams().TickNow = nullptr;
+        Seams().TickSleep = nullptr;
     }
     FakeTicks(const FakeTicks &) = delete;
     FakeTicks &operator=(const FakeTicks &) = delete;

@@ -2,6 +2,8 @@
 // Shared helpers for widget tests of the game window.
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtAccess.h"
+#include "platform/Seams.h"
 #include "window/Form1.h"
 #include <QMouseEvent>
 #include <QTest>
@@ -16,14 +18,14 @@ struct DialogRecorder {
     std::function<void(const DialogRequest &)> onShow; // runs while the dialog is "open"
     DialogRecorder()
     {
-        DialogSeam::Hook() = [this](const DialogRequest &r) {
+        Seams().Dialog = [this](const DialogRequest &r) {
             shown.push_back(r);
             if (onShow)
                 onShow(r);
             return r.kind == DialogRequest::Question ? answer : int(IDOK);
         };
     }
-    ~DialogRecorder() { DialogSeam::Hook() = nullptr; }
+    ~DialogRecorder() { Seams().Dialog = nullptr; }
     QStringList texts() const
     {
         QStringList t;
@@ -42,11 +44,10 @@ struct GameWindow {
         if (!Application)
             app = std::make_unique<TApplication>();
         Application->SetTitle(QStringLiteral("Zoravel"));
-        TForm1::CreateSplash() = false;
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(AsWidget(form.get())));
         }
     }
     TForm1 *operator->() const { return form.get(); }
@@ -72,7 +73,7 @@ inline void setAnswer(TForm1 *f, const std::array<int, 4> &a)
 inline void enterRow(TForm1 *f, const std::array<int, 4> &row)
 {
     for (int a : row)
-        realDoubleClick(f->AnimalImage(a));
+        realDoubleClick(AsWidget(f->AnimalImage(a)));
 }
 
 // The game's four states as the settings of its four controls.

@@ -1,21 +1,24 @@
-#include "app/Trace.h"
+#include "platform/StartupTrace.h"
 #include <QApplication>
 #include <QEvent>
-#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cxxabi.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
-void mark(const char *cls, const char *what)
+void mark(const std::string &cls, const char *what)
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "zoravel-trace %s-%s %lld\n", cls, what,
+    std::fprintf(stderr, "zoravel-trace %s-%s %lld\n", cls.c_str(), what,
                  (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
 }
 
@@ -28,7 +31,7 @@ public:
     {
         const QEvent::Type t = e->type();
         if (t == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
-            if (!m_shown.contains(cls(o))) {
+            if (!m_shown.count(cls(o))) {
                 m_shown.insert(cls(o));
                 mark(cls(o), "shown");
             }
@@ -37,7 +40,7 @@ public:
         } else if ((t == QEvent::Expose || t == QEvent::UpdateRequest) && !m_painting &&
                    o->isWindowType()) {
             QWidget *w = widgetOf(static_cast<QWindow *>(o));
-            if (w && !m_painted.contains(cls(w))) {
+            if (w && !m_painted.count(cls(w))) {
                 m_painting = w;
                 m_paintSeen = false;
                 QCoreApplication::sendEvent(o, e);
@@ -53,7 +56,16 @@ public:
     }
 
 private:
-    static const char *cls(const QObject *o) { return o->metaObject()->className(); }
+    // The object's own class, as the program names it.
+    static std::string cls(const QObject *o)
+    {
+        const char *mangled = typeid(*o).name();
+        int status = 0;
+        char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        std::string result = status == 0 && name ? name : mangled;
+        std::free(name);
+        return result;
+    }
     static QWidget *widgetOf(const QWindow *win)
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -61,7 +73,7 @@ private:
                 return w;
         return nullptr;
     }
-    QSet<const char *> m_shown, m_painted;
+    std::set<std::string> m_shown, m_painted;
     QWidget *m_painting = nullptr;
     bool m_paintSeen = false;
 };

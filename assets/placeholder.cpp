@@ -1,1 +1,0 @@
-// The resources are attached to this library by qt_add_resources.

@@ -1,0 +1,7 @@
+#include "platform/Seams.h"
+
+TSeams &Seams()
+{
+    static TSeams seams;
+    return seams;
+}

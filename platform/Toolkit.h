@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+class QApplication;
+
+// The window toolkit, started once before any window exists and ended after the last one.
+class TToolkit {
+public:
+    // The toolkit sees the program's name alone, so that none of its own command-line options
+    // (-platform, -display, -reverse, -qwindowtitle...) changes the program.
+    explicit TToolkit(const char *programName);
+    ~TToolkit();
+    TToolkit(const TToolkit &) = delete;
+    TToolkit &operator=(const TToolkit &) = delete;
+
+    // False when there is no display to open windows on (and no platform asked for by name).
+    static bool DisplayFound();
+
+private:
+    char m_name[256];
+    int m_argc = 1;
+    char *m_argv[2];
+    std::unique_ptr<QApplication> m_app;
+};

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The layer check itself: a small tree whose includes all point down passes; the same tree with
+# one wrong include fails, naming the file and line. Usage: test_check_layers.sh CHECK
+set -euo pipefail
+CHECK=$1
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+# A tree with one file per layer, each including what it may.
+good_tree() {
+    local t=$1
+    rm -rf "$t"
+    mkdir -p "$t"/game/rules "$t"/platform "$t"/assets "$t"/controls "$t"/window "$t"/app
+    printf '#include "game/rules/Score.h"\n#include <cstdint>\n#include <string_view>\n' >"$t"/game/rules/Score.cpp
+    printf '#pragma once\n' >"$t"/game/rules/Score.h
+    printf '#include "game/rules/Score.h"\n#include "platform/QtAccess.h"\n#include <QWidget>\n' >"$t"/platform/Form.cpp
+    printf '#pragma once\n#include <QIcon>\n' >"$t"/platform/QtAccess.h
+    printf '#pragma once\n' >"$t"/platform/Form.h
+    printf '#include "platform/Form.h"\n#include <QString>\n' >"$t"/assets/Assets.cpp
+    printf '#pragma once\n' >"$t"/assets/Assets.h
+    printf '#include "platform/Form.h"\n#include <QChar>\n' >"$t"/controls/Button.cpp
+    printf '#pragma once\n' >"$t"/controls/Button.h
+    printf '#include "controls/Button.h"\n#include "assets/Assets.h"\n#include "game/rules/Score.h"\n#include <QStringList>\n' >"$t"/window/Form1.cpp
+    printf '#pragma once\n' >"$t"/window/Form1.h
+    printf '#include "window/Form1.h"\n#include "platform/Form.h"\n' >"$t"/game/Game.cpp
+    printf '#include "window/Form1.h"\n#include "game/rules/Score.h"\n#include <memory>\n' >"$t"/app/main.cpp
+}
+
+fail=0
+good_tree "$TMP/tree"
+if ! out=$(bash "$CHECK" "$TMP/tree" 2>&1); then
+    echo "FAIL: the good tree is refused: $out"
+    fail=1
+fi
+
+# file | line added to it
+while IFS='|' read -r file include; do
+    [[ -z $file ]] && continue
+    good_tree "$TMP/tree"
+    printf '%s\n' "$include" >>"$TMP/tree/$file"
+    line=$(wc -l <"$TMP/tree/$file")
+    if out=$(bash "$CHECK" "$TMP/tree" 2>&1); then
+        echo "FAIL: $file with $include passes"
+        fail=1
+    elif [[ $out != *"$file:$line:"* ]]; then
+        echo "FAIL: $file with $include: the message does not name $file:$line: $out"
+        fail=1
+    fi
+done <<'CASES'
+window/Form1.cpp|#include "app/About.h"
+game/Game.cpp|#include "app/Splash.h"
+controls/Button.cpp|#include "window/Form1.h"
+controls/Button.cpp|#include "assets/Assets.h"
+platform/Form.cpp|#include "controls/Button.h"
+assets/Assets.cpp|#include "window/Form1.h"
+game/rules/Score.cpp|#include "platform/Form.h"
+game/rules/Score.cpp|#include <QString>
+game/rules/Score.cpp|#include <sys/time.h>
+app/main.cpp|#include <QWidget>
+window/Form1.cpp|#  include <QtCore/QObject>
+controls/Button.cpp|#include <QPainter>
+window/Form1.cpp|#include "platform/QtAccess.h"
+app/main.cpp|#include "tests/support/GameFixture.h"
+CASES
+
+exit $fail
