@@ -36,6 +36,11 @@ void TApplication::SetIcon(const TIcon &icon)
     QApplication::setWindowIcon(ToQIcon(icon));
 }
 
+void TApplication::SetDesktopEntry(const QString &id)
+{
+    QGuiApplication::setDesktopFileName(id);
+}
+
 void TApplication::Run()
 {
     if (m_terminated)

@@ -20,6 +20,9 @@ public:
     // The application icon, which every window without an icon of its own carries (under X, in
     // its task-list entry).
     void SetIcon(const TIcon &icon);
+    // The id of the application's menu entry (its .desktop file without the ending): a Wayland
+    // compositor takes it as the windows' application id and finds the entry's name and icon.
+    void SetDesktopEntry(const QString &id);
     TForm *MainForm = nullptr;
     bool Terminated() const { return m_terminated; }
 
