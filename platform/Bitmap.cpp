@@ -1,22 +1,12 @@
 #include "platform/Bitmap.h"
 #include "platform/Density.h"
 #include <QPainter>
-#include <cmath>
-
-namespace {
-
-int ratioOf(const QImage &image)
-{
-    return std::max(1, int(std::lround(image.devicePixelRatio())));
-}
-
-} // namespace
 
 TBitmap::TBitmap() : m_ratio(PictureDensity()) {}
 
 TBitmap::TBitmap(const QImage &image)
-    : m_image(image.convertToFormat(QImage::Format_RGB32)), m_width(image.width() / ratioOf(image)),
-      m_height(image.height() / ratioOf(image)), m_ratio(ratioOf(image))
+    : m_image(image.convertToFormat(QImage::Format_RGB32)), m_width(image.width() / WholeRatio(image)),
+      m_height(image.height() / WholeRatio(image)), m_ratio(WholeRatio(image))
 {
 }
 

@@ -1,10 +1,10 @@
 #include "platform/Canvas.h"
+#include "platform/Density.h"
 #include "platform/Picture.h"
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
-#include <cmath>
 #include <cstdlib>
 
 TCanvas::TCanvas(QImage *image) : m_image(image) {}
@@ -285,7 +285,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 TColor TCanvas::Pixel(int x, int y) const
 {
     // The top-left device pixel of the 1x pixel (x, y).
-    const int r = m_image ? std::max(1, int(std::lround(m_image->devicePixelRatio()))) : 1;
+    const int r = m_image ? WholeRatio(*m_image) : 1;
     if (!m_image || !QRect(QPoint(0, 0), m_image->size()).contains(x * r, y * r))
         return clBlack;
     return FromQColor(m_image->pixelColor(x * r, y * r));

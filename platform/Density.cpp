@@ -1,5 +1,6 @@
 #include "platform/Density.h"
 #include <QGuiApplication>
+#include <QImage>
 #include <cmath>
 
 void ChooseDensityRounding()
@@ -34,4 +35,9 @@ QString DensityFileName(const QString &path, int density)
     if (dot <= slash)
         dot = path.size();
     return path.left(dot) + QStringLiteral("@%1x").arg(density) + path.mid(dot);
+}
+
+int WholeRatio(const QImage &image)
+{
+    return std::max(1, int(std::lround(image.devicePixelRatio())));
 }

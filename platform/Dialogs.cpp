@@ -1,8 +1,8 @@
 #include "platform/Dialogs.h"
-#include "platform/QtAccess.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/QtAccess.h"
 #include "platform/Seams.h"
 #include <QApplication>
 #include <QMessageBox>

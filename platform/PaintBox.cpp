@@ -1,6 +1,6 @@
 #include "platform/PaintBox.h"
-#include <QCoreApplication>
 #include "platform/Density.h"
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <xcb/xcb.h>

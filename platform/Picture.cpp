@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <cmath>
 
 void TPicture::Assign(const TPicture &other)
 {
@@ -73,20 +72,11 @@ void TPicture::Clear()
     changed();
 }
 
-namespace {
-
-int iconRatio(const QImage &icon)
-{
-    return std::max(1, int(std::lround(icon.devicePixelRatio())));
-}
-
-} // namespace
-
 int TPicture::Width() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Width();
-    case IconKind: return m_icon.width() / iconRatio(m_icon);
+    case IconKind: return m_icon.width() / WholeRatio(m_icon);
     default: return 0;
     }
 }
@@ -95,7 +85,7 @@ int TPicture::Height() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Height();
-    case IconKind: return m_icon.height() / iconRatio(m_icon);
+    case IconKind: return m_icon.height() / WholeRatio(m_icon);
     default: return 0;
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/SessionEnd.h"
-#include "platform/QtAccess.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/QtAccess.h"
 #include <QApplication>
 #include <QSocketNotifier>
 #include <atomic>
