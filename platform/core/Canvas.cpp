@@ -1,6 +1,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/Blend.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -45,12 +46,22 @@ void blit(TPixelSurface &dst, const TRect &to, const TPixelSurface &src, const T
     const int y0 = std::max(to.Top, 0), y1 = std::min(to.Bottom, dst.DeviceHeight());
     if (x0 >= x1 || y0 >= y1)
         return;
-    const int64_t tw = to.Width(), th = to.Height(), fw = from.Width(), fh = from.Height();
+    // In 16.16 fixed point: a step of whole source pixels a device pixel, truncated, from the
+    // centre of the first device pixel, where a centre on a boundary takes the pixel before it.
+    // Qt's raster engine samples so; kept, so that scaled pictures look as they did.
+    auto sampler = [](int first, int toStart, int fromStart, int tSize, int fSize) {
+        const double scale = double(fSize) / double(tSize);
+        const int64_t step = int64_t(65536 * scale);
+        const int64_t base = int64_t(fromStart) * 65536 + int64_t(std::ceil((first - toStart + 0.5) * scale * 65536)) - 1;
+        return std::pair{base, step};
+    };
+    const auto [bx, stepX] = sampler(x0, to.Left, from.Left, to.Width(), from.Width());
+    const auto [by, stepY] = sampler(y0, to.Top, from.Top, to.Height(), from.Height());
     std::vector<int> cols(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x)
-        cols[size_t(x - x0)] = from.Left + int(((2 * int64_t(x - to.Left) + 1) * fw) / (2 * tw));
+        cols[size_t(x - x0)] = int((bx + int64_t(x - x0) * stepX) >> 16);
     for (int y = y0; y < y1; ++y) {
-        const int sy = from.Top + int(((2 * int64_t(y - to.Top) + 1) * fh) / (2 * th));
+        const int sy = int((by + int64_t(y - y0) * stepY) >> 16);
         if (sy < 0 || sy >= src.DeviceHeight())
             continue;
         const uint32_t *in = src.Row(sy);
