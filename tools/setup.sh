@@ -4,11 +4,12 @@
 
 # Playing: building the game and running it. qt6-base-dev brings moc, rcc and the GL and Vulkan
 # headers that Qt's CMake files look for; the paint box reads the xcb headers; the lettering is
-# Liberation.
+# Liberation; the pictures are decoded by stb_image's header.
 PLAY_PACKAGES=(
   cmake g++ make
   qt6-base-dev
   libxcb1-dev
+  libstb-dev
   fonts-liberation2
 )
 # On a Wayland session Qt also needs its Wayland platform plugin.

@@ -10,12 +10,16 @@ trap 'rm -rf "$TMP"' EXIT
 good_tree() {
     local t=$1
     rm -rf "$t"
-    mkdir -p "$t"/game/rules "$t"/platform "$t"/assets "$t"/controls "$t"/window "$t"/app
+    mkdir -p "$t"/game/rules "$t"/platform/core "$t"/platform/null "$t"/assets "$t"/controls "$t"/window "$t"/app
     printf '#include "game/rules/Score.h"\n#include <cstdint>\n#include <string_view>\n' >"$t"/game/rules/Score.cpp
     printf '#pragma once\n' >"$t"/game/rules/Score.h
     printf '#include "game/rules/Score.h"\n#include "platform/QtAccess.h"\n#include <QWidget>\n' >"$t"/platform/Form.cpp
     printf '#pragma once\n#include <QIcon>\n' >"$t"/platform/QtAccess.h
     printf '#pragma once\n' >"$t"/platform/Form.h
+    printf '#include "platform/core/Canvas.h"\n#include <stb/stb_image.h>\n#include <vector>\n' >"$t"/platform/core/Decode.cpp
+    printf '#pragma once\n#include "game/rules/Score.h"\n' >"$t"/platform/core/Canvas.h
+    printf '#pragma once\n#include "platform/core/Canvas.h"\n' >"$t"/platform/Port.h
+    printf '#include "platform/Port.h"\n#include <filesystem>\n' >"$t"/platform/null/NullPort.cpp
     printf '#include "platform/Form.h"\n#include <QString>\n' >"$t"/assets/Assets.cpp
     printf '#pragma once\n' >"$t"/assets/Assets.h
     printf '#include "platform/Form.h"\n#include <QChar>\n' >"$t"/controls/Button.cpp
@@ -58,6 +62,12 @@ game/rules/Score.cpp|#include <QString>
 game/rules/Score.cpp|#include <sys/time.h>
 app/main.cpp|#include <QWidget>
 window/Form1.cpp|#  include <QtCore/QObject>
+platform/core/Decode.cpp|#include <QImage>
+platform/core/Decode.cpp|#include "platform/Form.h"
+platform/core/Decode.cpp|#include "platform/null/NullPort.h"
+platform/Port.h|#include <QString>
+platform/null/NullPort.cpp|#include <X11/Xlib.h>
+platform/null/NullPort.cpp|#include <windows.h>
 controls/Button.cpp|#include <QPainter>
 window/Form1.cpp|#include "platform/QtAccess.h"
 app/main.cpp|#include "tests/support/GameFixture.h"

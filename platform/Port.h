@@ -1,0 +1,155 @@
+#pragma once
+#include "platform/core/Canvas.h"
+#include "platform/core/Surface.h"
+#include "platform/core/Values.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Everything a platform supplies to the game, and nothing more. The game, its controls and its
+// drawing are the core's own; a port gives them native windows to show their pixels in, the
+// input and the time, and the few services below. A port implements TPort, the core implements
+// TPortClient, and each is handed the other once at start-up (SetPort). Every call is made on
+// the one thread that runs the event loop. Text is UTF-8; coordinates are 1x pixels.
+namespace core {
+
+using TWindowId = uint32_t; // 0 is no window
+using TTimerId = uint32_t;  // 0 is no timer
+
+// A top-level window as the window system sees it. The port makes one native window per form;
+// the form's controls are the core's and are painted into the form's surface.
+struct TWindowStyle {
+    bool Frameless = false;   // no title bar or border of the window manager's
+    bool Splash = false;      // above the others, with no task-list entry of its own
+    bool Centred = false;     // centred on the screen at its first showing
+    TWindowId Owner = 0;      // kept above its owner, without a task-list entry of its own
+};
+
+// Which messages the plain message box shows; its answers are IDOK, IDYES or IDNO.
+enum class TMessageKind { Plain, Question, Error };
+constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
+// Input, as the core's handlers see it. Keys are Windows virtual-key codes, with one code for
+// keys that have none; the port maps its own key codes to them.
+constexpr uint16_t VK_UNKNOWN = 0xFF;
+struct TMouseInput {
+    TWindowId Window = 0;
+    TMouseButton Button = mbLeft;
+    int X = 0, Y = 0;        // in the window's client area
+    TShiftState Shift = 0;   // ssDouble on the second press of the platform's double click
+};
+struct TKeyInput {
+    TWindowId Window = 0;
+    uint16_t Key = VK_UNKNOWN;
+    TShiftState Shift = 0;
+    bool AutoRepeat = false;
+    std::string Text;        // the character the key types, if any (accelerators)
+};
+
+// Why the session ends without a window's close: a signal (a close request the core answers
+// as the main window's close), or the loss of the display (the core saves, touching no window,
+// and the process ends when the call returns).
+enum class TSessionEnd { Signal, DisplayLost };
+
+// What a screen reader is told of one control; the core sends a window's whole list in the
+// order the reader meets them, and says what changed. The port answers the reader from it.
+enum class TAccessibleRole { None, PushButton, ToggleButton, Graphic, Label, ReadOnlyText };
+enum TAccessibleState : uint8_t { asEnabled = 1, asVisible = 2, asFocused = 4, asPressed = 8, asFocusable = 16 };
+struct TAccessibleNode {
+    uint32_t Id = 0;         // the core's, stable for the control's life
+    TAccessibleRole Role = TAccessibleRole::None;
+    std::string Name, Description, Shortcut, Text;
+    uint8_t States = 0;
+    TRect Bounds;            // in the window's client area
+    bool HasAction = false;  // the one action (press), run through TPortClient::AccessibleAction
+};
+enum TAccessibleChange : uint8_t { acName = 1, acText = 2, acState = 4, acFocus = 8 };
+
+// What the core answers the port with: the port calls these from its event loop.
+class TPortClient {
+public:
+    virtual ~TPortClient() = default;
+    // The window needs its pixels in `dirty`: the core paints there into the window's surface
+    // (SetWindowSurface) before returning, and the port then shows them.
+    virtual void Paint(TWindowId window, const TRect &dirty) = 0;
+    virtual void MouseDown(const TMouseInput &input) = 0;
+    virtual void MouseUp(const TMouseInput &input) = 0;
+    virtual void MouseMove(const TMouseInput &input) = 0;
+    virtual void KeyDown(const TKeyInput &input) = 0;
+    virtual void KeyUp(const TKeyInput &input) = 0;
+    // The window manager's close request (the title bar's button, Alt+F4, a task list's close).
+    virtual void CloseRequest(TWindowId window) = 0;
+    virtual void ActiveChanged(TWindowId window, bool active) = 0;
+    virtual void Timer(TTimerId timer) = 0;
+    virtual void SessionEnding(TSessionEnd why) = 0;
+    // A screen reader asked for a control's action; the core runs it as input, later.
+    virtual void AccessibleAction(TWindowId window, uint32_t node) = 0;
+};
+
+// What a platform supplies. Text drawing and measuring come from TTextRenderer: the port
+// draws text of a font (family, pixel size, weight) into a pixel surface at its ratio.
+class TPort : public TTextRenderer {
+public:
+    ~TPort() override = default;
+    virtual void SetClient(TPortClient *client) = 0;
+
+    // The application: its title, its icons (in every size the window system may choose
+    // from) and its desktop entry's id, which a Wayland compositor takes as the app id.
+    virtual void SetApplication(std::string_view title, std::string_view desktopId,
+                                const std::vector<const TPixelSurface *> &icons) = 0;
+
+    // Top-level windows. Sizes are of the client area. A modal window takes the input of every
+    // other window of the program until it is hidden; the core runs its loop (WaitEvents).
+    virtual TWindowId CreateWindow(const TWindowStyle &style) = 0;
+    virtual void DestroyWindow(TWindowId window) = 0;
+    virtual void SetWindowTitle(TWindowId window, std::string_view title) = 0;
+    virtual void SetWindowSize(TWindowId window, int width, int height) = 0;
+    virtual void SetWindowModal(TWindowId window, bool modal) = 0;
+    virtual void ShowWindow(TWindowId window, bool shown) = 0;
+    // The window's pixels, owned by the core, of the window's size at Density(); the port reads
+    // them when it shows the window and after every Paint.
+    virtual void SetWindowSurface(TWindowId window, const TPixelSurface *surface) = 0;
+    // Asks for Paint of `dirty` soon; requests coalesce until the port paints.
+    virtual void Invalidate(TWindowId window, const TRect &dirty) = 0;
+    // Moves the window with the pointer from a press of the left button at (x, y): handed to the
+    // window manager where it takes it, else followed here until the button is released.
+    // Returns when the move has been handed over or has ended.
+    virtual void MoveByPointer(TWindowId window, int x, int y) = 0;
+
+    // Time. The tick counter is milliseconds from an arbitrary start, wrapping at 32 bits.
+    // A timer calls TPortClient::Timer every `intervalMs` from its start until it is stopped.
+    virtual uint32_t TickCount() = 0;
+    virtual TSystemTime SystemTime() = 0; // UTC, to the millisecond
+    virtual TTimerId StartTimer(uint32_t intervalMs) = 0;
+    virtual void StopTimer(TTimerId timer) = 0;
+
+    // The event loop, which the core drives: it runs the program, and every nested modal loop,
+    // as `while (!done) WaitEvents(...)`. ProcessPending handles the events there are and
+    // returns; WaitEvents does so too, and else sleeps until one comes or `maxMs` have passed.
+    virtual void ProcessPending() = 0;
+    virtual void WaitEvents(uint32_t maxMs) = 0;
+
+    // The platform's own message box: modal to `owner` (or the program), centred, with OK or
+    // Yes and No; returns the button pressed. It runs its loop itself.
+    virtual int MessageBox(TWindowId owner, std::string_view caption, std::string_view text,
+                           TMessageKind kind) = 0;
+
+    // The machine: its memory, the directory where the settings file lives (created on
+    // demand by the core), the display's density as a whole ratio of device pixels a pixel,
+    // fixed for the run, and the colours of the system palette (TColor with clSystemColor).
+    virtual TMemoryStatus MemoryStatus() = 0;
+    virtual std::string SettingsDirectory() = 0;
+    virtual int Density() = 0;
+    virtual TColor SystemColor(int index) = 0;
+
+    // The accessibility bridge: a window's controls as a screen reader meets them, replaced
+    // whole; then what changed, which the port tells the reader as events. Announce speaks a
+    // text on its own, as a live region would.
+    virtual void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) = 0;
+    virtual void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) = 0;
+    virtual void Announce(TWindowId window, std::string_view text) = 0;
+};
+
+} // namespace core

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Surface.h"
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace core {
+
+// The picture files of the program's resources, decoded without a toolkit: a BMP (1, 4, 8, 24
+// or 32 bits a pixel) becomes an opaque surface, a PNG a surface with premultiplied alpha.
+// `ratio` is the density the file was drawn for ("tick@2x.bmp": 2). Nothing for data that is
+// not a picture of these kinds.
+std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int ratio = 1);
+
+// The density a resource name says it is drawn for: "tick@2x.bmp" 2, "tick.bmp" 1.
+int DensityOfName(std::string_view name);
+
+} // namespace core

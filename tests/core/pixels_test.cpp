@@ -1,0 +1,207 @@
+// The toolkit-free pixels on their own: the canvas's tricky cases against pixels worked out by
+// hand, its text through a renderer, and picture decoding of hand-made files. Plain C++: this
+// program links no toolkit.
+#include "platform/core/Blend.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Decode.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace core;
+
+namespace {
+
+int failures = 0;
+
+template <class A, class B> void expectEqual(const A &got, const B &expected, const std::string &what)
+{
+    if (!(got == expected)) {
+        ++failures;
+        std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    }
+}
+
+constexpr TColor R = RGBColor(255, 0, 0), B = RGBColor(0, 0, 255), W = clWhite, K = clBlack;
+
+// Every 1x pixel of the surface against a table of rows, one letter a pixel: each of the
+// ratio x ratio device pixels of it must hold the colour.
+void expectPixels(const TPixelSurface &s, const std::vector<std::string> &rows, const std::string &what)
+{
+    const int k = s.Ratio();
+    for (int y = 0; y < int(rows.size()); ++y)
+        for (int x = 0; x < int(rows[size_t(y)].size()); ++x) {
+            const char c = rows[size_t(y)][size_t(x)];
+            const TColor want = c == 'R' ? R : c == 'B' ? B : c == 'K' ? K : W;
+            for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx)
+                    expectEqual(ColorOf(s.At(x * k + dx, y * k + dy)), want,
+                                what + " at " + std::to_string(x) + "," + std::to_string(y) + " ratio " + std::to_string(k));
+        }
+}
+
+void frame3D()
+{
+    for (int ratio : {1, 2, 3}) {
+        TPixelSurface s(6, 5, ratio);
+        TPixelCanvas c(&s);
+        TRect r = Rect(0, 0, 6, 5);
+        c.Frame3D(r, R, B, 1);
+        // The top-right corner is the bottom-right colour's, the bottom-left one too.
+        expectPixels(s, {"RRRRRB", "RWWWWB", "RWWWWB", "RWWWWB", "BBBBBB"}, "Frame3D one ring");
+        expectEqual(r, Rect(1, 1, 5, 4), "Frame3D hands back the rectangle inside the ring");
+    }
+    TPixelSurface s(5, 5, 1);
+    TPixelCanvas c(&s);
+    TRect r = Rect(0, 0, 5, 5);
+    c.Frame3D(r, R, B, 2);
+    expectPixels(s, {"RRRRB", "RRRBB", "RRWBB", "RBBBB", "BBBBB"}, "Frame3D two rings");
+    expectEqual(r, Rect(2, 2, 3, 3), "Frame3D two rings' inside");
+    TRect same = Rect(1, 1, 4, 4);
+    c.Frame3D(same, R, B, 0);
+    expectEqual(same, Rect(1, 1, 4, 4), "Frame3D of no width keeps the rectangle");
+}
+
+void lines()
+{
+    for (int ratio : {1, 2}) {
+        TPixelSurface s(5, 4, ratio);
+        TPixelCanvas c(&s);
+        c.MoveTo(0, 0);
+        c.LineTo(4, 0);
+        c.MoveTo(0, 1);
+        c.LineTo(3, 3);
+        expectPixels(s, {"KKKKW", "KWWWW", "WKKWW", "WWWWW"}, "LineTo leaves out the end point");
+        expectEqual(c.PenPos, TPoint{3, 3}, "LineTo moves the pen to the end point");
+    }
+}
+
+void focusRect()
+{
+    for (int ratio : {1, 3}) {
+        TPixelSurface s(6, 5, ratio);
+        TPixelCanvas c(&s);
+        c.Brush.Color = R;
+        c.FillRect(Rect(0, 0, 1, 5));
+        c.DrawFocusRect(Rect(0, 0, 5, 4));
+        // Every other pixel from the top-left corner, inverted: red becomes cyan.
+        const TColor cyan = RGBColor(0, 255, 255);
+        const std::vector<std::string> dots = {"X.X.X", ".....", "X...X", ".X.X."};
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const bool dot = dots[size_t(y)][size_t(x)] == 'X';
+                const TColor before = x == 0 ? R : W;
+                const TColor want = dot ? (before == R ? cyan : K) : before;
+                expectEqual(c.Pixel(x, y), want, "DrawFocusRect dot at " + std::to_string(x) + "," + std::to_string(y));
+            }
+        c.DrawFocusRect(Rect(0, 0, 5, 4));
+        expectPixels(s, {"RWWWWW", "RWWWWW", "RWWWWW", "RWWWWW", "RWWWWW"}, "DrawFocusRect twice restores");
+    }
+}
+
+void rectangleAndCopies()
+{
+    TPixelSurface s(6, 6, 2);
+    TPixelCanvas c(&s);
+    c.Pen.Color = R;
+    c.Pen.Width = 2;
+    c.Brush.Style = bsClear;
+    c.Rectangle(0, 0, 6, 5);
+    expectPixels(s, {"RRRRRR", "RRRRRR", "RRWWRR", "RRRRRR", "RRRRRR", "WWWWWW"}, "Rectangle of a 2 pixel pen, clear brush");
+    TPixelSurface d(4, 2, 2);
+    TPixelCanvas dc(&d);
+    BitBlt(dc, 1, 0, 3, 2, c, 1, 1);
+    expectPixels(d, {"WRRR", "WRWW"}, "BitBlt copies the block");
+    c.SetPixel(-1, 0, B); // outside: nothing
+    c.SetPixel(5, 5, B);
+    expectEqual(c.Pixel(5, 5), B, "SetPixel and Pixel");
+    expectEqual(c.Pixel(6, 0), K, "Pixel outside is black");
+    expectEqual(ColorToRGB(0x8000000F), RGBColor(192, 192, 192), "the button face without a palette");
+}
+
+void pictures()
+{
+    // An icon of two pixels, opaque red and half-transparent blue, over white.
+    TPixelSurface icon = TPixelSurface::FromDevice(2, 1, 1, true, {0xFFFF0000, Premultiply(0x800000FF)});
+    TPixelSurface s(3, 1, 1);
+    TPixelCanvas c(&s);
+    c.StretchDraw(Rect(1, 0, 3, 1), icon); // an icon is not stretched
+    expectEqual(s.At(0, 0), 0xFFFFFFFFu, "left of the icon untouched");
+    expectEqual(s.At(1, 0), 0xFFFF0000u, "the icon's opaque pixel");
+    expectEqual(s.At(2, 0), 0xFF7F7FFFu, "half blue over white");
+    // An opaque 2 x 1 bitmap stretched to 4 x 2: each pixel doubled.
+    TPixelSurface bmp = TPixelSurface::FromDevice(2, 1, 1, false, {0xFFFF0000, 0xFF0000FF});
+    TPixelSurface t(4, 2, 1);
+    TPixelCanvas tc(&t);
+    tc.StretchDraw(Rect(0, 0, 4, 2), bmp);
+    expectPixels(t, {"RRBB", "RRBB"}, "StretchDraw doubles");
+}
+
+// A font of fixed advance that records what it draws.
+struct Recorder : TTextRenderer {
+    std::vector<std::string> texts;
+    std::vector<TPoint> at;
+    TTextMetrics MeasureText(const TFontSpec &, std::string_view s) override { return {int(s.size()) * 3, 5, 4, 3}; }
+    void DrawText(TPixelSurface &, int x, int y, const TFontSpec &, TColor, std::string_view s, const TRect &) override
+    {
+        texts.emplace_back(s);
+        at.push_back({x, y});
+    }
+};
+
+void text()
+{
+    Recorder rec;
+    TPixelSurface s(20, 20, 1);
+    TPixelCanvas c(&s, &rec);
+    c.Brush.Color = B;
+    c.TextOut(2, 1, "ab");
+    expectEqual(c.PenPos, TPoint{8, 1}, "TextOut moves the pen past the text");
+    expectEqual(c.Pixel(7, 5), B, "TextOut fills its box with the brush");
+    expectEqual(c.Pixel(8, 5), W, "and not beyond it");
+    rec.texts.clear();
+    rec.at.clear();
+    // 12 pixels hold four characters: "one two" breaks after "one", "three" stands alone.
+    c.TextRect(Rect(0, 0, 12, 22), "one two three\n\nab\ncut", tfWordBreak | tfRight);
+    expectEqual(rec.texts, std::vector<std::string>{"one", "two", "three", "", "ab"}, "TextRect breaks at spaces, a long word alone");
+    expectEqual(rec.at[0], TPoint{3, 0}, "right aligned");
+    expectEqual(rec.at.back(), TPoint{6, 20}, "a line every text height, the one below the box left out");
+}
+
+// A hand-made 24-bit BMP of 2 x 2, stored bottom row first: the decoder must turn it over.
+void decodeBmp()
+{
+    std::vector<uint8_t> f = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
+                              0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // bottom row: blue, white; top row: red, black (BGR, rows padded to 4 bytes)
+    for (uint8_t b : {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0})
+        f.push_back(b);
+    const auto s = DecodePicture(f.data(), f.size(), 2);
+    expectEqual(bool(s), true, "BMP decoded");
+    if (!s)
+        return;
+    expectEqual(std::vector<uint32_t>(s->Pixels()), std::vector<uint32_t>{0xFFFF0000, 0xFF000000, 0xFF0000FF, 0xFFFFFFFF},
+                "BMP rows top first, opaque");
+    expectEqual(s->HasAlpha(), false, "a BMP is opaque");
+    expectEqual(s->Width(), 1, "a 2x picture of 2 device pixels is 1 pixel wide");
+    const uint8_t junk[] = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8};
+    expectEqual(bool(DecodePicture(junk, sizeof junk)), false, "a broken file is no picture");
+    expectEqual(DensityOfName("x/tick@3x.bmp"), 3, "density from the name");
+    expectEqual(DensityOfName("tick.bmp"), 1, "no density in the name");
+}
+
+} // namespace
+
+int main()
+{
+    frame3D();
+    lines();
+    focusRect();
+    rectangleAndCopies();
+    pictures();
+    text();
+    decodeBmp();
+    if (failures)
+        std::fprintf(stderr, "%d failures\n", failures);
+    return failures ? 1 : 0;
+}
