@@ -5,6 +5,7 @@
 #include "support/GameFixture.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <array>
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -51,11 +53,15 @@ class TestIniFaults : public QObject {
     QTemporaryDir dir;
     QString file() const { return dir.path() + QStringLiteral("/Zoravel.Ini"); }
 
-    QProcess *writer(int count, int a, int b)
+    QProcess *writer(int count, int a, int b, const QString &fault = QString())
     {
         auto *p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        if (!fault.isEmpty()) {
+            env.insert(QStringLiteral("ZORAVEL_FAULT"), fault);
+            env.insert(QStringLiteral("ZORAVEL_FAULT_DIR"), QFileInfo(dir.path()).canonicalFilePath());
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
@@ -162,6 +168,48 @@ private slots:
         QVERIFY(contents() != withBest("500")); // the writers did get to save
     }
 
+    void twoCopiesClosingInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("winnerFirst");
+        QTest::newRow("the winner closes first") << true;
+        QTest::newRow("the winner closes last") << false;
+    }
+    void twoCopiesClosingInEitherOrder()
+    {
+        QFETCH(bool, winnerFirst);
+        writeTemplate("500");
+        const QByteArray savedEnv = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedEnv); });
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        GameWindow winner(false), other(false);
+        QCOMPARE(winner->BestTime, 500);
+        QCOMPARE(other->BestTime, 500);
+        winner->BestTime = 42;
+        for (GameWindow *w : winnerFirst ? std::array{&winner, &other} : std::array{&other, &winner})
+            (*w)->SaveIni();
+        QCOMPARE(contents(), withBest("42"));
+        QCOMPARE(winner->BestTime, 42);
+        QCOMPARE(other->BestTime, 500); // what it stored is the file's business only
+    }
+
+    void closeDuringAnotherCopysSaveWaitsForIt()
+    {
+        // The first copy has read the file and is about to replace it when the second, with the
+        // better time, saves: had it not waited, the first would put its older time over it.
+        writeTemplate("500");
+        QProcess *slow = writer(1, 444, 444, QStringLiteral("slow-rename"));
+        QVERIFY(slow->waitForReadyRead(10000));
+        QTest::qWait(150); // in its rename's wait by now
+        QProcess *quick = writer(1, 333, 333);
+        QVERIFY(slow->waitForFinished(15000));
+        QVERIFY(quick->waitForFinished(15000));
+        QCOMPARE(slow->exitCode(), 0);
+        QCOMPARE(quick->exitCode(), 0);
+        QCOMPARE(contents(), withBest("333"));
+        delete slow;
+        delete quick;
+    }
+
     void twoCopiesClosingAtOnce()
     {
         for (int round = 0; round < 8; ++round) {
@@ -172,8 +220,7 @@ private slots:
             QVERIFY(b->waitForFinished(15000));
             QCOMPARE(a->exitCode(), 0);
             QCOMPARE(b->exitCode(), 0);
-            const QByteArray now = contents();
-            QVERIFY2(now == withBest("333") || now == withBest("444"), now.constData());
+            QCOMPARE(contents(), withBest("333")); // the better time, whoever closes last
             delete a;
             delete b;
         }

@@ -11,6 +11,7 @@
 //   close-truncated  the file is cut to nothing, then close fails (EDQUOT)
 //   rename           a rename into the directory fails (EIO)
 //   dirsync          fsync of the directory fails (EIO)
+//   slow-rename      a rename into the directory waits 1.5 s first (and then renames)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" {
@@ -154,6 +156,10 @@ int rename(const char *from, const char *to)
     static const auto real = next<int (*)(const char *, const char *)>("rename");
     if (fault("rename") && inDir(to))
         return failWith(EIO);
+    if (fault("slow-rename") && inDir(to)) {
+        const timespec wait{1, 500000000};
+        nanosleep(&wait, nullptr);
+    }
     return real(from, to);
 }
 
