@@ -3,8 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "platform/IniText.h"
-#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
