@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "window/Form1.h"
+#include <algorithm>
 
 void TForm1::Timer1Timer(TObject *)
 {
@@ -41,7 +42,10 @@ void TForm1::GetIni()
 
 void TForm1::SaveIni()
 {
-    // Raises "Unable to write to Zoravel.Ini" when the file cannot be written.
+    // Raises "Unable to write to Zoravel.Ini" when the file cannot be written. Another copy of
+    // the game may have stored a better time since this one read the file: a close never makes
+    // the stored record worse.
     TIniFile ini(QStringLiteral("Zoravel.Ini"));
-    ini.WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), BestTime);
+    ini.UpdateInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999,
+                      [this](int32_t stored) { return std::min(stored, BestTime); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Whole-file reading and writing for small files that must never be left half written.
@@ -10,8 +11,12 @@ namespace AtomicFile {
 // than `maxSize`. Only regular files are opened: a named pipe would block the game.
 std::optional<QByteArray> Read(const QString &path, qint64 maxSize);
 
-// Writes `bytes` beside the file and renames it over the file, creating the directory when
-// needed; false on any failure, and then the old file is left as it was.
-bool Write(const QString &path, const QByteArray &bytes);
+// Replaces the file (a link's target) with `edit` of its current bytes (empty when it is
+// missing), creating the missing directories (0700). The bytes are written beside the file,
+// synced and renamed over it, while a lock on the directory keeps another process's edit of the
+// same directory from coming between the read and the rename. False on any failure: a file that
+// exists but cannot be read is not replaced, and before the rename the old file stays as it was
+// and nothing is left beside it; a failed sync of the directory after it is a failure as well.
+bool Edit(const QString &path, qint64 maxSize, const std::function<QByteArray(const QByteArray &old)> &edit);
 
 } // namespace AtomicFile

@@ -1,14 +1,19 @@
-// The settings file under faults: the game killed while it saves, two copies saving at once,
-// and a settings location that cannot be written.
+// The settings file under faults: every step of a save failing (under a preloaded shim that
+// fails the system calls), the game killed while it saves, two copies saving at once, and a
+// settings location that cannot be written.
 #include "platform/IniFile.h"
 #include "support/GameFixture.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <array>
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -48,11 +53,15 @@ class TestIniFaults : public QObject {
     QTemporaryDir dir;
     QString file() const { return dir.path() + QStringLiteral("/Zoravel.Ini"); }
 
-    QProcess *writer(int count, int a, int b)
+    QProcess *writer(int count, int a, int b, const QString &fault = QString())
     {
         auto *p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        if (!fault.isEmpty()) {
+            env.insert(QStringLiteral("ZORAVEL_FAULT"), fault);
+            env.insert(QStringLiteral("ZORAVEL_FAULT_DIR"), QFileInfo(dir.path()).canonicalFilePath());
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
@@ -75,6 +84,64 @@ class TestIniFaults : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void everyFailedStepKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<bool>("saved");     // the new file is in place
+        QTest::addColumn<bool>("reported");  // the error box shows and the window stays open
+        QTest::newRow("no fault") << QByteArray() << true << false;
+        QTest::newRow("interrupted and short writes, then done") << QByteArray("interrupted") << true << false;
+        QTest::newRow("write fails") << QByteArray("write") << false << true;
+        QTest::newRow("short write, then failure") << QByteArray("short") << false << true;
+        QTest::newRow("file sync fails") << QByteArray("fsync") << false << true;
+        QTest::newRow("close fails (EIO)") << QByteArray("close-eio") << false << true;
+        QTest::newRow("close fails (EDQUOT)") << QByteArray("close-edquot") << false << true;
+        QTest::newRow("close fails, file cut short") << QByteArray("close-truncated") << false << true;
+        QTest::newRow("rename fails") << QByteArray("rename") << false << true;
+        // After the rename the old file is gone; a save that may not last is still no success.
+        QTest::newRow("directory sync fails") << QByteArray("dirsync") << true << true;
+    }
+    void everyFailedStepKeepsTheOldFile()
+    {
+        QFETCH(QByteArray, fault);
+        QFETCH(bool, saved);
+        QFETCH(bool, reported);
+        QVERIFY2(dlsym(RTLD_DEFAULT, "zoravel_fault_shim"), "the fault shim is not preloaded");
+        QTemporaryDir base;
+        const QString config = QFileInfo(base.path()).canonicalFilePath() + QStringLiteral("/config");
+        QVERIFY(QDir().mkpath(config));
+        const QString settings = config + QStringLiteral("/Zoravel.Ini");
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(withBest("500"));
+        }
+        const QByteArray savedEnv = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", savedEnv);
+            qunsetenv("ZORAVEL_FAULT");
+            qunsetenv("ZORAVEL_FAULT_DIR");
+        });
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        DialogRecorder dialogs;
+        GameWindow w;
+        QCOMPARE(w->BestTime, 500);
+        w->BestTime = 42; // won in this run
+        qputenv("ZORAVEL_FAULT_DIR", config.toUtf8());
+        qputenv("ZORAVEL_FAULT", fault);
+        w->Image10Click(w->Image10); // no game running: leaves without a question
+        qunsetenv("ZORAVEL_FAULT");
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), withBest(saved ? "42" : "500"));
+        QCOMPARE(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Zoravel.Ini")});
+        QCOMPARE(dialogs.texts(), reported ? QStringList{QStringLiteral("Unable to write to Zoravel.Ini.")} : QStringList());
+        if (reported)
+            QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
+        QCOMPARE(AsWidget(w.form.get())->isVisible(), reported);
+    }
 
     void killedWhileSaving()
     {
@@ -101,6 +168,48 @@ private slots:
         QVERIFY(contents() != withBest("500")); // the writers did get to save
     }
 
+    void twoCopiesClosingInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("winnerFirst");
+        QTest::newRow("the winner closes first") << true;
+        QTest::newRow("the winner closes last") << false;
+    }
+    void twoCopiesClosingInEitherOrder()
+    {
+        QFETCH(bool, winnerFirst);
+        writeTemplate("500");
+        const QByteArray savedEnv = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedEnv); });
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        GameWindow winner(false), other(false);
+        QCOMPARE(winner->BestTime, 500);
+        QCOMPARE(other->BestTime, 500);
+        winner->BestTime = 42;
+        for (GameWindow *w : winnerFirst ? std::array{&winner, &other} : std::array{&other, &winner})
+            (*w)->SaveIni();
+        QCOMPARE(contents(), withBest("42"));
+        QCOMPARE(winner->BestTime, 42);
+        QCOMPARE(other->BestTime, 500); // what it stored is the file's business only
+    }
+
+    void closeDuringAnotherCopysSaveWaitsForIt()
+    {
+        // The first copy has read the file and is about to replace it when the second, with the
+        // better time, saves: had it not waited, the first would put its older time over it.
+        writeTemplate("500");
+        QProcess *slow = writer(1, 444, 444, QStringLiteral("slow-rename"));
+        QVERIFY(slow->waitForReadyRead(10000));
+        QTest::qWait(150); // in its rename's wait by now
+        QProcess *quick = writer(1, 333, 333);
+        QVERIFY(slow->waitForFinished(15000));
+        QVERIFY(quick->waitForFinished(15000));
+        QCOMPARE(slow->exitCode(), 0);
+        QCOMPARE(quick->exitCode(), 0);
+        QCOMPARE(contents(), withBest("333"));
+        delete slow;
+        delete quick;
+    }
+
     void twoCopiesClosingAtOnce()
     {
         for (int round = 0; round < 8; ++round) {
@@ -111,8 +220,7 @@ private slots:
             QVERIFY(b->waitForFinished(15000));
             QCOMPARE(a->exitCode(), 0);
             QCOMPARE(b->exitCode(), 0);
-            const QByteArray now = contents();
-            QVERIFY2(now == withBest("333") || now == withBest("444"), now.constData());
+            QCOMPARE(contents(), withBest("333")); // the better time, whoever closes last
             delete a;
             delete b;
         }
@@ -194,6 +302,20 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // The fault table needs its shim beneath the save: start again with it preloaded.
+    if (!dlsym(RTLD_DEFAULT, "zoravel_fault_shim") && !getenv("ZORAVEL_FAULT_SHIM_TRIED")) {
+        QByteArray preload = ZORAVEL_FAULT_SHIM;
+        if (const char *old = getenv("LD_PRELOAD"); old && *old)
+            preload += ':' + QByteArray(old);
+        QByteArray asan = getenv("ASAN_OPTIONS");
+        asan += QByteArray(asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0";
+        setenv("LD_PRELOAD", preload.constData(), 1);
+        setenv("ASAN_OPTIONS", asan.constData(), 1);
+        setenv("ZORAVEL_FAULT_SHIM_TRIED", "1", 1);
+        execv("/proc/self/exe", argv);
+        std::perror("exec");
+        return 1;
+    }
     if (argc == 5 && QByteArray(argv[1]) == "--writer")
         return runWriter(argc, argv);
     QApplication app(argc, argv);

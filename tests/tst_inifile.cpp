@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +88,11 @@ private slots:
     void writeValue();
     void writeThenReadGivesTheValue();
     void bareNameLivesInConfigDirectory();
+    void configDirectoryByTheXdgRules_data();
+    void configDirectoryByTheXdgRules();
+    void createdDirectoriesAreTheUsersOnly();
+    void updateSeesTheValueStoredAtTheSave_data();
+    void updateSeesTheValueStoredAtTheSave();
     void saveKeepsEveryOtherByte();
     void saveFollowsSymlink();
     void failedSaveWhereNoDirectoryCanBe();
@@ -198,6 +205,94 @@ void TstIniFile::bareNameLivesInConfigDirectory()
     ini.WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 42);
     QCOMPARE(readAll(config + QStringLiteral("/Zoravel.Ini")), QByteArray("[Time]\nBest=42\n"));
     QCOMPARE(TIniFile(QStringLiteral("Zoravel.Ini")).ReadInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999), 42);
+}
+
+void TstIniFile::configDirectoryByTheXdgRules_data()
+{
+    // What a login gives as the home, asked of the system's own tool.
+    QProcess getent;
+    getent.start(QStringLiteral("getent"), {QStringLiteral("passwd"), QString::number(getuid())});
+    QVERIFY(getent.waitForFinished(5000));
+    const QList<QByteArray> entry = getent.readAllStandardOutput().trimmed().split(':');
+    QCOMPARE(entry.size(), 7);
+    const QString passwdHome = QString::fromLocal8Bit(entry[5]);
+
+    QTest::addColumn<QByteArray>("xdg"); // "<unset>" for unset
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("file");
+    const QByteArray unset = "<unset>";
+    QTest::newRow("absolute") << QByteArray("/abs/cfg") << QByteArray("/h") << "/abs/cfg/Zoravel.Ini";
+    QTest::newRow("relative: ignored") << QByteArray("rel/cfg") << QByteArray("/h") << "/h/.config/Zoravel.Ini";
+    QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << "/h/.config/Zoravel.Ini";
+    QTest::newRow("unset") << unset << QByteArray("/h/") << "/h/.config/Zoravel.Ini";
+    QTest::newRow("relative without a home") << QByteArray("rel/cfg") << unset << passwdHome + "/.config/Zoravel.Ini";
+    QTest::newRow("both unset: the password entry's home") << unset << unset << passwdHome + "/.config/Zoravel.Ini";
+    QTest::newRow("empty home") << unset << QByteArray("") << passwdHome + "/.config/Zoravel.Ini";
+}
+
+void TstIniFile::configDirectoryByTheXdgRules()
+{
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, file);
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    for (const auto &[name, value] : {std::pair{"XDG_CONFIG_HOME", xdg}, std::pair{"HOME", home}}) {
+        if (value == "<unset>")
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QCOMPARE(TIniFile(QStringLiteral("Zoravel.Ini")).FileName(), file);
+}
+
+void TstIniFile::createdDirectoriesAreTheUsersOnly()
+{
+    const QString base = m_dir->filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(base));
+    QVERIFY(QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/a/b")).toLocal8Bit());
+    const mode_t oldMask = umask(022);
+    const auto restore = qScopeGuard([&] { umask(oldMask); });
+    TIniFile(QStringLiteral("Zoravel.Ini")).WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 7);
+    const auto mode = [](const QString &path) {
+        struct stat st{};
+        return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(mode(base + QStringLiteral("/a")), 0700);
+    QCOMPARE(mode(base + QStringLiteral("/a/b")), 0700);
+    QCOMPARE(mode(base), 0755); // there already: left as it was
+    QCOMPARE(readAll(base + QStringLiteral("/a/b/Zoravel.Ini")), QByteArray("[Time]\nBest=7\n"));
+}
+
+void TstIniFile::updateSeesTheValueStoredAtTheSave_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the value in the file when the update writes
+    QTest::addColumn<int>("seen");          // as ReadInteger reads it
+    QTest::newRow("decimal") << QByteArray("42") << 42;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << 16;
+    QTest::newRow("negative") << QByteArray("-3") << -3;
+    QTest::newRow("not a number") << QByteArray("12abc") << 999;
+    QTest::newRow("empty") << QByteArray("") << 999;
+}
+
+void TstIniFile::updateSeesTheValueStoredAtTheSave()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, seen);
+    const QString path = m_dir->filePath(QStringLiteral("Zoravel.Ini"));
+    TIniFile ini(path);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999), 999); // opened before
+    const QByteArray other = "[Other]\r\nk=v\r\n";
+    writeAll(path, other + "[Time]\r\nBest=" + stored + "\r\n"); // another process wrote since
+    int32_t got = 0;
+    ini.UpdateInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999, [&](int32_t s) {
+        got = s;
+        return 7;
+    });
+    QCOMPARE(got, seen);
+    QCOMPARE(readAll(path), other + "[Time]\r\nBest=7\r\n");
 }
 
 void TstIniFile::saveKeepsEveryOtherByte()
