@@ -103,12 +103,14 @@ bool AtomicFile::Edit(const QString &path, qint64 maxSize, const std::function<Q
     const QByteArray dir = QFile::encodeName(QFileInfo(targetPath).absolutePath());
     if (!makeDirectories(dir))
         return false;
+    // A folder the user may write but not list cannot be opened: the save then goes on
+    // without the lock and the folder's sync, as saves always could there.
     const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return false;
-    lockDirectory(dirFd); // released by the close
+    if (dirFd >= 0)
+        lockDirectory(dirFd); // released by the close
     const auto done = [dirFd](bool ok) {
-        ::close(dirFd);
+        if (dirFd >= 0)
+            ::close(dirFd);
         return ok;
     };
 
@@ -137,5 +139,5 @@ bool AtomicFile::Edit(const QString &path, qint64 maxSize, const std::function<Q
     }
     // The rename lasts once the directory is synced; a directory that cannot be synced at all
     // (EINVAL) has nothing more to give.
-    return done(fsync(dirFd) == 0 || errno == EINVAL);
+    return done(dirFd < 0 || fsync(dirFd) == 0 || errno == EINVAL);
 }

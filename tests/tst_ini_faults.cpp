@@ -226,6 +226,38 @@ private slots:
         }
     }
 
+    // Write and search rights without the right to list: the file can still be replaced.
+    void aFolderThatCannotBeListedStillSaves()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every folder");
+        QTemporaryDir base;
+        const QString config = base.path() + QStringLiteral("/config");
+        QVERIFY(QDir().mkpath(config));
+        QFile seed(config + QStringLiteral("/Zoravel.Ini"));
+        QVERIFY(seed.open(QIODevice::WriteOnly));
+        seed.write(withBest("77"));
+        seed.close();
+        const auto restoreDir = qScopeGuard([&] {
+            QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QVERIFY(QFile::setPermissions(config, QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const auto restoreEnv = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", saved); });
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        {
+            DialogRecorder dialogs;
+            GameWindow w;
+            QCOMPARE(w->BestTime, 77);
+            w->BestTime = 12;
+            w->Image10Click(w->Image10);
+            QCOMPARE(dialogs.shown.size(), size_t(0));
+        }
+        QFile f(config + QStringLiteral("/Zoravel.Ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), withBest("12"));
+    }
+
     void unwritableLocationKeepsTheWindowOpen_data()
     {
         QTest::addColumn<QString>("how");
