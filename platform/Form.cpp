@@ -287,8 +287,11 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         const bool first = w == (focusWidget() ? focusWidget() : this);
         if (first && w->window() == this) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            Word key = VirtualKeyFromQt(ke->key());
+            Word key = VirtualKeyFromQt(ke->key(), ke->modifiers());
+            const bool outer = m_keyAutoRepeat; // a handler's wait may preview further keys
+            m_keyAutoRepeat = ke->isAutoRepeat();
             Guarded([&] { OnKeyDown(this, key, ShiftFromQt(ke->modifiers())); });
+            m_keyAutoRepeat = outer;
             if (key == 0)
                 return true;
         }
