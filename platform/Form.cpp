@@ -282,6 +282,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     // first delivery (to the form's focus widget, or to the form itself when nothing has
     // focus). The form's own focus widget, not the application's: keys can arrive while no
     // window counts as active yet, as right after a message box.
+    // X repeats a held key as a release and a press at the same moment; Qt marks the pair only
+    // when the press is already there as it reads the release, so the moment tells the rest.
+    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        m_releasedKey = ke->key();
+        m_releasedAt = ke->timestamp();
+    }
     if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         const bool first = w == (focusWidget() ? focusWidget() : this);
@@ -289,7 +296,8 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             Word key = VirtualKeyFromQt(ke->key(), ke->modifiers());
             const bool outer = m_keyAutoRepeat; // a handler's wait may preview further keys
-            m_keyAutoRepeat = ke->isAutoRepeat();
+            m_keyAutoRepeat = ke->isAutoRepeat() ||
+                              (ke->timestamp() != 0 && ke->key() == m_releasedKey && ke->timestamp() == m_releasedAt);
             Guarded([&] { OnKeyDown(this, key, ShiftFromQt(ke->modifiers())); });
             m_keyAutoRepeat = outer;
             if (key == 0)

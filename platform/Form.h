@@ -121,6 +121,8 @@ private:
     bool m_closing = false;
     bool m_routingRelease = false;
     bool m_keyAutoRepeat = false;
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
     QPointer<QWidget> m_releaseTarget; // where the current release went by Qt's own choice
     int m_nextTabOrder = 0;
     TCanvas *m_canvas = nullptr;

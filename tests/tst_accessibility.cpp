@@ -178,26 +178,30 @@ QString effectOf(TForm1 *f, const DialogRecorder &dialogs, const EventLog &log)
     return e.isEmpty() ? QStringLiteral("nothing") : e.join(QStringLiteral(", "));
 }
 
-// A key held down where the keyboard is: its press, `repeats` auto-repeated presses (each
-// after a repeated release, as X delivers them), and its release. Letters and digits carry
-// their character, as a keyboard's do.
+// A key held down where the keyboard is: its press, `repeats` auto-repeated presses, each after
+// a release at the same moment, and its release. Qt marks a repeat as such only when X's press
+// has arrived as it reads the release: every second pair here comes unmarked. Letters and
+// digits carry their character, as a keyboard's do.
 void holdKey(TForm1 *f, Qt::Key k, Qt::KeyboardModifiers mods, int repeats)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
     QString text;
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
         text = QChar(k).toLower();
-    const auto send = [&](QEvent::Type type, bool repeat) {
+    const auto send = [&](QEvent::Type type, bool repeat, quint64 at) {
         QKeyEvent e(type, k, mods, text, repeat);
+        e.setTimestamp(at);
         QApplication::sendEvent(target, &e);
         settle(); // the loop runs between a key's events
     };
-    send(QEvent::KeyPress, false);
-    for (int i = 0; i < repeats; ++i) {
-        send(QEvent::KeyRelease, true);
-        send(QEvent::KeyPress, true);
+    quint64 at = 1000;
+    send(QEvent::KeyPress, false, at);
+    at += 250;
+    for (int i = 0; i < repeats; ++i, at += 33) {
+        send(QEvent::KeyRelease, i % 2 == 0, at);
+        send(QEvent::KeyPress, i % 2 == 0, at);
     }
-    send(QEvent::KeyRelease, false);
+    send(QEvent::KeyRelease, false, at + 5);
 }
 
 bool checked(const QAccessible::State &s)
@@ -550,7 +554,7 @@ private slots:
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier)
                                 << "entered 1, entered 2, entered 3, asked Exit";
         QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::AltModifier)
-                                    << "entered 1, entered 2, entered 3, answer shown, answer shown, answer shown";
+                                    << "entered 1, entered 2, entered 3, answer shown, answer shown, answer shown, answer shown, answer shown";
     }
     void heldKeys()
     {
@@ -567,7 +571,7 @@ private slots:
         setAnswer(f, {4, 5, 6, 1}); // 1, 2, 3, 6 does not win
         for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
             pressKey(f, k);
-        holdKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers), 2);
+        holdKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers), 4);
         settle();
         QCOMPARE(effectOf(f, dialogs, log), effect);
     }
