@@ -68,7 +68,7 @@ void TCustomControl::keyPressEvent(QKeyEvent *e)
 {
     if (!e->isAutoRepeat())
         m_keysDown.insert(e->key());
-    Word key = VirtualKeyFromQt(e->key());
+    Word key = VirtualKeyFromQt(e->key(), e->modifiers());
     const Word original = key;
     Guarded([&] { KeyDown(key, ShiftFromQt(e->modifiers())); });
     // Keys the control does not use go on to the form (accelerator characters).
@@ -86,7 +86,7 @@ void TCustomControl::keyReleaseEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
-    Word key = VirtualKeyFromQt(e->key());
+    Word key = VirtualKeyFromQt(e->key(), e->modifiers());
     Guarded([&] { KeyUp(key, ShiftFromQt(e->modifiers())); });
 }
 

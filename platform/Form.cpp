@@ -278,6 +278,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::MouseButtonRelease && routeRelease(w, static_cast<QMouseEvent *>(event)))
             return true;
     }
+    // X repeats a held key as a release and a press at the same moment; Qt marks the pair only
+    // when the press is already there as it reads the release, so the moment tells the rest.
+    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        m_releasedKey = ke->key();
+        m_releasedAt = ke->timestamp();
+    }
     // Key preview: the form sees a key before the control it is meant for, once, at its
     // first delivery (to the form's focus widget, or to the form itself when nothing has
     // focus). The form's own focus widget, not the application's: keys can arrive while no
@@ -287,8 +294,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         const bool first = w == (focusWidget() ? focusWidget() : this);
         if (first && w->window() == this) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            Word key = VirtualKeyFromQt(ke->key());
+            Word key = VirtualKeyFromQt(ke->key(), ke->modifiers());
+            const bool outer = m_keyAutoRepeat; // a handler's wait may preview further keys
+            // A key event made up by a program has no moment (0).
+            m_keyAutoRepeat = ke->isAutoRepeat() ||
+                              (ke->timestamp() != 0 && ke->key() == m_releasedKey && ke->timestamp() == m_releasedAt);
             Guarded([&] { OnKeyDown(this, key, ShiftFromQt(ke->modifiers())); });
+            m_keyAutoRepeat = outer;
             if (key == 0)
                 return true;
         }

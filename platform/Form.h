@@ -73,6 +73,8 @@ public:
     TNotifyEvent OnPaint;
     TCloseEvent OnClose;
     TFormKeyEvent OnKeyDown;
+    // Inside OnKeyDown: the press repeats a held key (the system's auto-repeat).
+    bool KeyAutoRepeat() const { return m_keyAutoRepeat; }
 
     TComponent *FindComponent(const QString &name) const;
     const std::vector<TComponent *> &Components() const { return m_components; }
@@ -118,6 +120,9 @@ private:
     bool m_shownOnce = false;
     bool m_closing = false;
     bool m_routingRelease = false;
+    bool m_keyAutoRepeat = false;
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
     QPointer<QWidget> m_releaseTarget; // where the current release went by Qt's own choice
     int m_nextTabOrder = 0;
     TCanvas *m_canvas = nullptr;

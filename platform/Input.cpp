@@ -12,9 +12,11 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
     return s;
 }
 
-Word VirtualKeyFromQt(int k)
+Word VirtualKeyFromQt(int k, Qt::KeyboardModifiers mods)
 {
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return Word((mods & Qt::KeypadModifier) ? VK_NUMPAD0 + (k - Qt::Key_0) : k);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return Word(k);
     switch (k) {
     case Qt::Key_Space: return VK_SPACE;
@@ -26,6 +28,7 @@ Word VirtualKeyFromQt(int k)
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
-    default: return Word(k & 0xFFFF);
+    // Qt's other codes are not virtual keys: cut to a Word, F2 would read as '1'.
+    default: return VK_UNKNOWN;
     }
 }

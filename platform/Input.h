@@ -15,6 +15,12 @@ constexpr Word VK_MENU = 18;
 constexpr Word VK_ESCAPE = 27;
 constexpr Word VK_SPACE = 32;
 constexpr Word VK_TAB = 9;
+constexpr Word VK_NUMPAD0 = 0x60;
+constexpr Word VK_NUMPAD9 = 0x69;
+// Every key the game does not know: no handler takes it.
+constexpr Word VK_UNKNOWN = 0xFF;
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
-Word VirtualKeyFromQt(int qtKey);
+// Letters, digits (the keypad's apart), Space, Enter, Esc, Tab, Shift, Ctrl and Alt; any other
+// key is VK_UNKNOWN.
+Word VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods);

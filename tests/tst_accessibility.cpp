@@ -156,6 +156,54 @@ void startWithQuietClock(TForm1 *f)
     f->Timer1->SetInterval(1000 * 1000);
 }
 
+// What a key did to a game in progress (no entry yet, a quiet clock standing at 42 s): the
+// entries of the rows, the new game, the pause, the questions asked, the answer's showings.
+QString effectOf(TForm1 *f, const DialogRecorder &dialogs, const EventLog &log)
+{
+    QStringList e;
+    for (const TForm1::ScoredRow &r : f->ScoredRows)
+        e << QStringLiteral("row %1%2%3%4").arg(r.Entries[0]).arg(r.Entries[1]).arg(r.Entries[2]).arg(r.Entries[3]);
+    for (int i = 1; i < f->EntryNo; ++i)
+        e << QStringLiteral("entered %1").arg(f->RowEntries[i - 1]);
+    if (f->Seconds != 42)
+        e << QStringLiteral("new game");
+    if (!f->Timer1->Enabled())
+        e << QStringLiteral("paused");
+    for (const DialogRequest &r : dialogs.shown)
+        e << QStringLiteral("asked ") + r.caption;
+    for (int i = 0; i < log.inserted(AsWidget(f->PaintBox2)).size(); ++i)
+        e << QStringLiteral("answer shown");
+    if (!AsWidget(f)->isVisible())
+        e << QStringLiteral("closed");
+    return e.isEmpty() ? QStringLiteral("nothing") : e.join(QStringLiteral(", "));
+}
+
+// A key held down where the keyboard is: its press, `repeats` auto-repeated presses, each after
+// a release at the same moment, and its release. Qt marks a repeat as such only when X's press
+// has arrived as it reads the release: every second pair here comes unmarked. Letters and
+// digits carry their character, as a keyboard's do.
+void holdKey(TForm1 *f, Qt::Key k, Qt::KeyboardModifiers mods, int repeats)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : AsWidget(f);
+    QString text;
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        text = QChar(k).toLower();
+    const auto send = [&](QEvent::Type type, bool repeat, quint64 at) {
+        QKeyEvent e(type, k, mods, text, repeat);
+        e.setTimestamp(at);
+        QApplication::sendEvent(target, &e);
+        settle(); // the loop runs between a key's events
+    };
+    quint64 at = 1000;
+    send(QEvent::KeyPress, false, at);
+    at += 250;
+    for (int i = 0; i < repeats; ++i, at += 33) {
+        send(QEvent::KeyRelease, i % 2 == 0, at);
+        send(QEvent::KeyPress, i % 2 == 0, at);
+    }
+    send(QEvent::KeyRelease, false, at + 5);
+}
+
 bool checked(const QAccessible::State &s)
 {
     return s.checked;
@@ -438,6 +486,94 @@ private slots:
             pressKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); // once per row
             QCOMPARE(f->EntryNo, 2);
         }
+    }
+
+    // Each key the game knows acts; every other key does nothing, whatever is held with it.
+    // Qt's codes cut to 16 bits made F2 to F7 the animals, Ctrl+F34 Ctrl+Q and the Camera key
+    // Space on the focused button.
+    void whatEachKeyDoes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier, keypad = Qt::KeypadModifier;
+        for (int n = 1; n <= 6; ++n) {
+            const QString entered = QStringLiteral("entered %1").arg(n);
+            QTest::addRow("%d", n) << int(Qt::Key_0) + n << 0 << entered;
+            QTest::addRow("keypad %d", n) << int(Qt::Key_0) + n << int(keypad) << entered;
+        }
+        QTest::newRow("S") << int(Qt::Key_S) << 0 << "new game";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(alt) << "new game";
+        QTest::newRow("P") << int(Qt::Key_P) << 0 << "paused";
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << int(alt) << "paused";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(ctrl) << "asked Exit";
+        QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << int(ctrl | alt) << "answer shown";
+        std::vector<std::pair<QByteArray, int>> unknown;
+        for (int n = 1; n <= 12; ++n)
+            unknown.push_back({"F" + QByteArray::number(n), Qt::Key_F1 + n - 1});
+        unknown.insert(unknown.end(), {{"F33", Qt::Key_F33}, {"F34", Qt::Key_F34}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
+                    {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
+                    {"Page Up", Qt::Key_PageUp}, {"Page Down", Qt::Key_PageDown}, {"Insert", Qt::Key_Insert},
+                    {"Delete", Qt::Key_Delete}, {"Print", Qt::Key_Print}, {"Super", Qt::Key_Super_L},
+                    {"Volume Up", Qt::Key_VolumeUp}, {"Media Play", Qt::Key_MediaPlay}, {"Camera", Qt::Key_Camera}});
+        for (const auto &[name, key] : unknown) {
+            QTest::newRow(name) << key << 0 << "nothing";
+            QTest::newRow("Ctrl+" + name) << key << int(ctrl) << "nothing";
+            QTest::newRow("Ctrl+Alt+" + name) << key << int(ctrl | alt) << "nothing";
+        }
+        QTest::newRow("keypad End") << int(Qt::Key_End) << int(keypad) << "nothing";
+        QTest::newRow("keypad Left") << int(Qt::Key_Left) << int(keypad) << "nothing";
+    }
+    void whatEachKeyDoes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        DialogRecorder dialogs;
+        dialogs.answer = IDNO;
+        EventLog log;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        startWithQuietClock(f);
+        f->Seconds = 42; // a new game sets it back to 0
+        holdKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers), 0);
+        settle();
+        QCOMPARE(effectOf(f, dialogs, log), effect);
+    }
+
+    // A held key repeats its press; a double-click never does. A held fourth animal ends the
+    // row once and leaves the next row empty; a held Ctrl+Q asks once. The reveal key still
+    // takes every repeat.
+    void heldKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("6") << int(Qt::Key_6) << 0 << "row 1236";
+        QTest::newRow("keypad 6") << int(Qt::Key_6) << int(Qt::KeypadModifier) << "row 1236";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier)
+                                << "entered 1, entered 2, entered 3, asked Exit";
+        QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::AltModifier)
+                                    << "entered 1, entered 2, entered 3, answer shown, answer shown, answer shown, answer shown, answer shown";
+    }
+    void heldKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        DialogRecorder dialogs;
+        dialogs.answer = IDNO;
+        EventLog log;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        startWithQuietClock(f);
+        f->Seconds = 42;
+        setAnswer(f, {4, 5, 6, 1}); // 1, 2, 3, 6 does not win
+        for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+            pressKey(f, k);
+        holdKey(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers), 4);
+        settle();
+        QCOMPARE(effectOf(f, dialogs, log), effect);
     }
 
     void aWinningRowByKeys()

@@ -18,8 +18,9 @@ PLAY_WAYLAND_PACKAGES=(qt6-wayland)
 # Testing: what playing needs, then what each kind of test adds (Qt Test is in qt6-base-dev).
 TEST_PACKAGES=(
   "${PLAY_PACKAGES[@]}"
-  # end-to-end: a private X server, real input, screenshots, the tests' own X clients
-  xvfb xauth xdotool imagemagick x11-utils libx11-dev
+  # end-to-end: a private X server, real input, screenshots, the tests' own X clients, the
+  # server's key repeat (xset)
+  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libx11-dev
   # the fuzzer and the sanitizer build
   clang libclang-rt-14-dev
   # the package tests

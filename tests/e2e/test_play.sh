@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A whole game with real input: started with the Start button, a row entered by double-clicks
 # and scored, the answer flashed by the reveal key, paused and resumed, won; the win and record
-# messages dismissed with Enter; a second game started with the S key; the exit image asks
-# during a running game, Yes leaves with status 0, and the settings file holds the time.
+# messages dismissed with Enter; a second game started with the S key, in which keys the game
+# does not know change nothing and a held 6 enters once; the exit image asks during a running
+# game, Yes leaves with status 0, and the settings file holds the time.
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_x
@@ -90,6 +91,44 @@ enter_animal 5
 sleep 0.2
 shot "$WORK/second-entry.png"
 check "second game takes an entry" [ "$(board_entry "$WORK/second-entry.png" 1 1)" = 5 ]
+
+# Keys the game does not know leave the board and the strip as they are, Ctrl held or not (cut
+# to 16 bits, F2 to F7 were the animals and Ctrl+F34 was Ctrl+Q).
+board_and_strip() { # board_and_strip SHOT OUT: the two areas side by side
+    crop "$1" 258 255 $((GX + 180)) $((GY + 46)) "$WORK/board-area.png"
+    crop "$1" 113 26 $((GX + 137)) $((GY + 10)) "$WORK/strip-area.png"
+    "$CONVERT" "$WORK/board-area.png" "$WORK/strip-area.png" +append "$2"
+}
+board_and_strip "$WORK/second-entry.png" "$WORK/keys-before.png"
+for k in F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 Home End Left Right Up Down Prior Next Insert Delete \
+    XF86AudioRaiseVolume XF86AudioPlay F34 ctrl+F2 ctrl+F7 ctrl+F34; do
+    key "$k"
+done
+sleep 0.3
+shot "$WORK/keys.png"
+board_and_strip "$WORK/keys.png" "$WORK/keys-after.png"
+check "function, movement and media keys leave the board and the strip unchanged" \
+    same_image "$WORK/keys-before.png" "$WORK/keys-after.png"
+check "nor do they ask anything" only_game_window
+
+# A held 6 ends row 1 once: the server's auto-repeat must not start row 2 with it.
+xset r on && xset r rate 250 30
+check "the server repeats a held key" bash -c 'xset q | grep -q "auto repeat:  on" && xset q | grep -q "repeat rate:  30"'
+reveal_answer || die "the reveal key never showed the answer"
+HELD_ROW=(5 1 2 6)
+[ "${ANSWER[*]}" = "5 1 2 6" ] && HELD_ROW=(5 2 1 6) # a row that does not win
+key "${HELD_ROW[1]}"
+key "${HELD_ROW[2]}"
+xdotool keydown 6
+sleep 1.5
+xdotool keyup 6
+sleep 0.3
+shot "$WORK/held.png"
+for k in 1 2 3 4; do
+    check "row 1 entry $k shows animal ${HELD_ROW[k - 1]}" [ "$(board_entry "$WORK/held.png" 1 "$k")" = "${HELD_ROW[k - 1]}" ]
+done
+check "row 1 is scored" [ "$(board_mark "$WORK/held.png" 1 1)" != none ]
+check "the held 6 left row 2 empty" [ "$(board_entry "$WORK/held.png" 2 1)" = 0 ]
 
 # Leaving during the game asks first; Enter answers Yes (the default).
 click_at $((GX + 33)) $((GY + 288))
