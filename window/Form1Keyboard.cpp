@@ -1,15 +1,42 @@
 // Play without a mouse: the keys seen by the window before its focused control.
+#include "platform/Accessibility.h"
 #include "window/Form1.h"
+#include <algorithm>
+
+void TForm1::EnterAnimal(int n)
+{
+    TImage *image = AnimalImage(n);
+    if (!image || !image->Enabled())
+        return;
+    const bool repeat = EntryNo >= 1 && EntryNo <= 4 && std::count(RowEntries, RowEntries + EntryNo - 1, n);
+    Image1DblClick(image);
+    if (repeat) {
+        ++AskedToHear.Refusals;
+        AskedToHear.RefusedAnimal = n;
+        AccessibleNewsDue(this);
+    }
+}
 
 void TForm1::KeyboardPlay(Word Key, TShiftState Shift)
 {
     const TShiftState held = Shift & (ssShift | ssAlt | ssCtrl);
     // 1 to 6 on the main row or the keypad: the animal's double-click, with its refusals.
     if (Key >= '1' && Key <= '6' && !(held & (ssCtrl | ssAlt))) {
-        TImage *image = AnimalImage(Key - '0');
-        if (image->Enabled())
-            Image1DblClick(image);
+        EnterAnimal(Key - '0');
         return;
+    }
+    if (!(held & (ssCtrl | ssAlt))) {
+        // A: the About window, as the maker banner opens it.
+        if (Key == 'A') {
+            QuennickClick(Quennick);
+            return;
+        }
+        // T: the clock and the best time, told to a screen reader.
+        if (Key == 'T') {
+            ++AskedToHear.TimeRequests;
+            AccessibleNewsDue(this);
+            return;
+        }
     }
     // Ctrl+Q: the exit image, with its question while a game runs.
     if (Key == 'Q' && held == ssCtrl)
