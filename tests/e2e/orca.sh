@@ -36,7 +36,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 SPOKEN="$WORK/spoken.txt" # time<TAB>text, one line for each piece the output module is given
 # A copy of the transcript that outlives the test's directory, beside the binary.
-ORCA_TRANSCRIPT=${ZORAVEL_ORCA_TRANSCRIPT:-$(dirname "$ZORAVEL")/orca-transcript${E2E_WM:+-$E2E_WM}.txt}
+ORCA_TRANSCRIPT=${ZORAVEL_ORCA_TRANSCRIPT:-$(cd "$(dirname "$ZORAVEL")" && pwd)/orca-transcript${E2E_WM:+-$E2E_WM}.txt}
 A11Y_BUS_PID=
 SPEECH_PID=
 ORCA_PID=
