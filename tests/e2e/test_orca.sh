@@ -11,7 +11,7 @@ source "$(dirname "$0")/orca.sh" "$@"
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
 ANIMAL_ERE='(Penguin|Red bird|Butterfly|Snail|Striped fish|Rabbit)'
 TIME_KEY=${ZORAVEL_ORCA_TIME_KEY:-t}     # says the time and the best time
-ABOUT_KEY=${ZORAVEL_ORCA_ABOUT_KEY:-F1}  # opens the About window
+ABOUT_KEY=${ZORAVEL_ORCA_ABOUT_KEY:-a}   # opens the About window
 
 # The first of the 360 arrangements (four different animals, as digits) that gives every row
 # played so far the score it got; HISTORY holds "guess ticks marks" lines.
@@ -70,7 +70,7 @@ wait_quiet 1
 m=$(said_mark)
 key s
 GAME_T0=$(now_ms)
-wait_said 10 'New game: eight rows, 999 seconds' "$m" || die "no new game announced after S"
+wait_said 10 'New game[:,] eight rows, 999 seconds' "$m" || die "no new game announced after S"
 ok "heard: $SAID"
 
 # The reveal key's answer: heard, kept to check the win against, not used to play.
@@ -105,7 +105,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
         key "$k"
         wait_said 5 "${ANIMALS[$k]}, [0-9]" "$m" || die "row $row: entry ${ANIMALS[$k]} ($k) not spoken"
     done
-    wait_said 5 "Row $row: .*(tick|question mark)" "$rowmark" ||
+    wait_said 5 "Row $row[:,] .*(tick|question mark)" "$rowmark" ||
         die "row $row: the score is not spoken"
     score=$(score_of "$SAID")
     case "$score" in *x*) die "row $row: a score that cannot be read: $SAID" ;; esac
@@ -140,6 +140,7 @@ fi
 wait_for 3 only_game_window || die "a message stays open"
 
 # The answer is on the strip now: Orca must have said it since the winning row.
+wait_said 5 "(${ANIMAL_ERE}.*){4}" "$rowmark" >/dev/null
 said_since "$rowmark" | grep -E "(${ANIMAL_ERE}.*){4}" | while read -r line; do animals_in "$line"; echo; done |
     grep -qx "$WON" && ok "the answer spoken after the win" || fail "the answer is not spoken after the win"
 
@@ -150,8 +151,9 @@ key "$ABOUT_KEY"
 wait_said 5 'About Zoravel' "$m" || die "About ($ABOUT_KEY) is not spoken"
 wait_quiet 1
 about=$(said_since "$m")
-for want in 'Quennick Zoravel' 'Physical Memory Available to Windows:? *[0-9]' 'Memory in Use:? *[0-9]' \
-    'Zoravel is freeware' 'Author : Quennick' 'Email : quennick@zoravel.example'; do
+# Orca speaks most punctuation as words: ":" as "colon", "@" as "at", "." within a word as "dot".
+for want in 'Quennick Zoravel' 'Physical Memory Available to Windows( colon)?:? *[0-9]' 'Memory in Use( colon)?:? *[0-9]' \
+    'Zoravel is freeware' 'Author +(colon|:) +Quennick' 'Email +(colon|:) +quennick( at |@)zoravel( dot |\.)example'; do
     grep -qE -- "$want" <<<"$about" && ok "About reads '$want'" || fail "About does not read '$want'"
 done
 key Return
