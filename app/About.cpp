@@ -96,4 +96,19 @@ void TAboutBox::FormCreate(TObject *)
     ProgramIcon->SetPicture(m_banner);
     PhysMem->SetCaption(FormatKB(double(ms.dwTotalPhys) / 1024.0));
     FreeRes->SetCaption(QString::fromStdString(FormatPercent(int(ms.dwMemoryLoad))));
+
+    // Read in this order, each figure after its caption; the window reads all of it on opening.
+    using R = TAccessibleRole;
+    const auto label = [](TLabel *l, TControl *value = nullptr) {
+        TAccessibleDescription d{R::Label, l->Caption(), {}, {}, [l] { return l->Caption(); }, {}, {}, {}, {}};
+        d.LabelFor = value;
+        return d;
+    };
+    SetAccessibleDescription(Label1, label(Label1));
+    SetAccessibleDescription(Memo1, {R::ReadOnlyText, {}, {}, {}, [this] { return Memo1->Text(); }, {}, {}, {}, {}});
+    SetAccessibleDescription(Label3, label(Label3, PhysMem));
+    SetAccessibleDescription(PhysMem, label(PhysMem));
+    SetAccessibleDescription(Label4, label(Label4, FreeRes));
+    SetAccessibleDescription(FreeRes, label(FreeRes));
+    SetAccessibleDescription(OKButton, {R::PushButton, QStringLiteral("OK"), {}, {}, {}, [this] { OKButton->Click(); }, {}, {}, {}});
 }

@@ -9,6 +9,7 @@
 #include "platform/QtAccess.h"
 #include "platform/Seams.h"
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
@@ -133,6 +134,45 @@ QString applicationTitle()
     return Application ? Application->Title() : QCoreApplication::applicationName();
 }
 
+// Where a window's news is spoken from: a status bar that holds the last messages as
+// notifications. A screen reader speaks a notification as it shows, wherever the keyboard is,
+// and one in a status bar without naming its role. Nothing of it is drawn or reviewed: neither
+// shows, and the notifications are not among the bar's children, so a walk of the window meets
+// the bar alone.
+class NewsBar : public QObject {
+public:
+    explicit NewsBar(QWidget *form) : QObject(form) { setObjectName(QStringLiteral("News")); }
+    // Each message has its own notification, so that one still unread keeps its words.
+    static constexpr int Kept = 4;
+    QObject *notes[Kept] = {};
+    QString said[Kept];
+    int next = 0;
+};
+
+class NewsNote : public QObject {
+public:
+    NewsNote(NewsBar *bar, int index) : QObject(bar), index(index) {}
+    NewsBar *bar() const { return static_cast<NewsBar *>(parent()); }
+    const int index;
+};
+
+struct News {
+    std::function<QString()> ask;
+    NewsBar *bar = nullptr;
+};
+
+QHash<const TForm *, News> &newsSources()
+{
+    static QHash<const TForm *, News> n;
+    return n;
+}
+
+NewsBar *newsBarOf(const TForm *form)
+{
+    const auto it = newsSources().constFind(form);
+    return it == newsSources().constEnd() ? nullptr : it->bar;
+}
+
 class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ControlAccessible(TControl *c) : QAccessibleWidget(AsWidget(c)) {}
@@ -149,8 +189,9 @@ public:
     QAccessible::Role role() const override
     {
         switch (describe(control()).Role) {
-        case TAccessibleRole::PushButton:
-        case TAccessibleRole::ToggleButton: return QAccessible::Button;
+        case TAccessibleRole::PushButton: return QAccessible::Button;
+        // Qt's bridge has no toggle-button role: as a check box, its checked state is spoken.
+        case TAccessibleRole::ToggleButton: return QAccessible::CheckBox;
         case TAccessibleRole::Graphic: return QAccessible::Graphic;
         case TAccessibleRole::Label: return QAccessible::StaticText;
         case TAccessibleRole::ReadOnlyText: return QAccessible::EditableText;
@@ -187,6 +228,19 @@ public:
         if (auto *b = dynamic_cast<TButton *>(control()))
             s.defaultButton = b->Default();
         return s;
+    }
+
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> out;
+        const TAccessibleDescription d = describe(control());
+        if ((match & QAccessible::Label) && d.LabelFor)
+            out.append({QAccessible::queryAccessibleInterface(AsWidget(d.LabelFor)), QAccessible::Label});
+        if (match & QAccessible::Labelled)
+            for (auto it = entries().constBegin(); it != entries().constEnd(); ++it)
+                if (it->description.LabelFor == control())
+                    out.append({QAccessible::queryAccessibleInterface(AsWidget(const_cast<TControl *>(it.key()))), QAccessible::Labelled});
+        return out;
     }
 
     // The inside of a control (a memo's editor) is the control itself here.
@@ -257,8 +311,44 @@ public:
         return t.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(currentText().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
+    QRect characterRect(int offset) const override
+    {
+        const QString t = currentText();
+        if (offset < 0 || offset >= t.size())
+            return QRect();
+        const int line = int(t.left(offset).count(QLatin1Char('\n')));
+        const qsizetype start = offset ? t.lastIndexOf(QLatin1Char('\n'), offset - 1) + 1 : 0;
+        qsizetype end = t.indexOf(QLatin1Char('\n'), offset);
+        if (end < 0)
+            end = t.size();
+        const QRect r = lineRect(line, int(t.count(QLatin1Char('\n'))) + 1);
+        // The line's characters share its width; its line break is the last one's right edge.
+        const qsizetype n = std::max<qsizetype>(end - start, 1);
+        const qsizetype i = std::min(offset - start, n - 1);
+        const int l = r.left() + int(r.width() * i / n), rr = r.left() + int(r.width() * (i + 1) / n);
+        return QRect(QPoint(l, r.top()), QPoint(std::max(l, rr - 1), r.bottom()));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const int n = characterCount();
+        for (int i = 0; i < n; ++i)
+            if (characterRect(i).contains(point))
+                return i;
+        return -1;
+    }
+    // Line `line` of `lines` on the screen.
+    QRect lineRect(int line, int lines) const
+    {
+        const TAccessibleDescription d = describe(control());
+        QRect local;
+        if (d.LineRect) {
+            local = d.LineRect(line).ToQRect();
+        } else {
+            const int h = widget()->height();
+            local = QRect(0, h * line / lines, widget()->width(), h * (line + 1) / lines - h * line / lines);
+        }
+        return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
@@ -269,10 +359,9 @@ public:
 
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(TForm *f)
-        : QAccessibleWidget(AsWidget(f), f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window)
-    {
-    }
+    explicit FormAccessible(TForm *f) : QAccessibleWidget(AsWidget(f), roleOf(f)) {}
+
+    static QAccessible::Role roleOf(TForm *f) { return f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window; }
 
     TForm *form() const { return FormOf(widget()); }
 
@@ -280,14 +369,39 @@ public:
     {
         if (t == QAccessible::Name)
             return form()->Caption().isEmpty() ? applicationTitle() : form()->Caption();
+        if (t == QAccessible::Description && role() == QAccessible::Dialog)
+            return dialogReading();
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return int(readableControls(form()).size()); }
+    // What a dialog's controls read, buttons aside: their names, and their texts where those
+    // say more, each a phrase of its own.
+    QString dialogReading() const
+    {
+        QStringList parts;
+        for (TControl *c : readableControls(form())) {
+            const TAccessibleDescription d = describe(c);
+            if (d.Role == TAccessibleRole::PushButton || d.Role == TAccessibleRole::ToggleButton || d.Role == TAccessibleRole::Graphic)
+                continue;
+            QString said = d.Text ? d.Text() : QString();
+            said.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (said.trimmed().isEmpty() || said == d.Name)
+                said = d.Name;
+            else if (!d.Name.isEmpty())
+                said = d.Name + QLatin1Char(' ') + said;
+            if (!said.trimmed().isEmpty())
+                parts << said.simplified();
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
+    int childCount() const override { return int(readableControls(form()).size()) + (newsBarOf(form()) ? 1 : 0); }
 
     QAccessibleInterface *child(int index) const override
     {
         const QList<TControl *> controls = readableControls(form());
+        if (index == controls.size() && newsBarOf(form()))
+            return QAccessible::queryAccessibleInterface(newsBarOf(form()));
         return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(AsWidget(controls.at(index))) : nullptr;
     }
 
@@ -295,7 +409,10 @@ public:
     {
         if (!child)
             return -1;
-        return int(readableControls(form()).indexOf(ControlOf(child->object())));
+        const QList<TControl *> controls = readableControls(form());
+        if (child->object() && child->object() == newsBarOf(form()))
+            return int(controls.size());
+        return int(controls.indexOf(ControlOf(child->object())));
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
@@ -311,8 +428,60 @@ public:
     }
 };
 
+class NewsBarAccessible : public QAccessibleObject {
+public:
+    explicit NewsBarAccessible(NewsBar *bar) : QAccessibleObject(bar) {}
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(object()->parent()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? QStringLiteral("Messages") : QString(); }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = true;
+        return s;
+    }
+};
+
+class NewsNoteAccessible : public QAccessibleObject {
+public:
+    explicit NewsNoteAccessible(NewsNote *note) : QAccessibleObject(note) {}
+    NewsNote *note() const { return static_cast<NewsNote *>(object()); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(note()->bar()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? note()->bar()->said[note()->index] : QString(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = true;
+        return s;
+    }
+};
+
+void send(QAccessibleEvent &&event);
+
+void announce(NewsBar *bar, const QString &message)
+{
+    const int i = bar->next;
+    bar->next = (i + 1) % NewsBar::Kept;
+    bar->said[i] = message;
+    if (!bar->notes[i])
+        bar->notes[i] = new NewsNote(bar, i);
+    QAccessibleInterface *note = QAccessible::queryAccessibleInterface(bar->notes[i]);
+    send(QAccessibleEvent(note, QAccessible::ObjectShow));
+}
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (auto *bar = dynamic_cast<NewsBar *>(object))
+        return new NewsBarAccessible(bar);
+    if (auto *note = dynamic_cast<NewsNote *>(object))
+        return new NewsNoteAccessible(note);
     if (auto *c = ControlOf(object)) {
         forgetOnDestruction(c);
         seen().insert(c, snapshot(c));
@@ -328,6 +497,14 @@ void send(QAccessibleEvent &&event)
     if (const auto &listener = Seams().AccessibleEvent)
         listener(&event);
     QAccessible::updateAccessibility(&event);
+}
+
+void postFlush()
+{
+    if (!g_flushPosted && qApp) {
+        g_flushPosted = true;
+        QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace
@@ -363,6 +540,29 @@ void TellAccessibleChanges()
             send(QAccessibleStateChangeEvent(w, changed));
         }
     }
+    for (const News &n : newsSources())
+        if (n.ask && n.bar)
+            if (const QString said = n.ask(); !said.isEmpty())
+                announce(n.bar, said);
+}
+
+void SetAccessibleNews(TForm *form, std::function<QString()> news)
+{
+    if (!form)
+        return;
+    News &n = newsSources()[form];
+    n.ask = std::move(news);
+    if (!n.bar) {
+        n.bar = new NewsBar(AsWidget(form));
+        QObject::connect(n.bar, &QObject::destroyed, [form] { newsSources().remove(form); });
+    }
+}
+
+void AccessibleNewsDue(TForm *form)
+{
+    if (!form || !(QAccessible::isActive() || Seams().AccessibleEvent) || !newsSources().contains(form))
+        return;
+    postFlush();
 }
 
 void SetAccessibleDescription(TControl *control, TAccessibleDescription description)
@@ -383,15 +583,13 @@ void HideFromAccessibility(TControl *control)
 
 void AccessibleChanged(TControl *control)
 {
-    // Only what a screen reader has already read can have changed for it.
-    if (!control || !(QAccessible::isActive() || Seams().AccessibleEvent) || !seen().contains(control))
+    if (!control || !(QAccessible::isActive() || Seams().AccessibleEvent))
         return;
-    if (!pending().contains(AsWidget(control)))
+    // Only what a screen reader has already read can have changed for it; the window's news is
+    // asked all the same.
+    if (seen().contains(control) && !pending().contains(AsWidget(control)))
         pending().append(AsWidget(control));
-    if (!g_flushPosted && qApp) {
-        g_flushPosted = true;
-        QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
-    }
+    postFlush();
 }
 
 void InstallAccessibility()

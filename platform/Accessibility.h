@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/Rect.h"
 #include <QString>
 #include <functional>
 
 class TControl;
+class TForm;
 
 // What a screen reader is told about a control: its role, the name it speaks, the text it
 // reads, its one action and its pressed state. Enabled, visible and focused follow the
@@ -26,7 +28,16 @@ struct TAccessibleDescription {
     // and only while the control is enabled.
     std::function<void()> Action;
     std::function<bool()> Pressed; // toggle buttons
+    // Where line n (from 0) of Text is shown, in the control's own coordinates, for a screen
+    // reader's review by position; each line's characters share its width. Unset: the lines
+    // share the control's height.
+    std::function<TRect(int line)> LineRect;
+    // A label that names another control's value (a figure beside its caption).
+    TControl *LabelFor = nullptr;
 };
+
+// A dialog reads, on opening, what its controls read in their order (a label with the value it
+// names, the text of a memo), so that a screen reader speaks the whole of it.
 
 // Gives a control its description. The order of these calls is the order in which a screen
 // reader meets the controls of a window; labels, push buttons and memos without one read as
@@ -38,6 +49,14 @@ void HideFromAccessibility(TControl *control);
 // pressed state): once the current handler has finished, the changes are told as events.
 // Costs nothing while no screen reader listens.
 void AccessibleChanged(TControl *control);
+
+// What a window tells a screen reader at once, wherever the keyboard is: asked whenever what a
+// screen reader reads of the window may have changed, `news` says what is new since it was last
+// asked (nothing: empty). Each answer is spoken as one message, after the changes of the
+// controls.
+void SetAccessibleNews(TForm *form, std::function<QString()> news);
+// Something may be news though nothing a screen reader reads has changed (a refused entry).
+void AccessibleNewsDue(TForm *form);
 
 // Called once per window before its controls exist: interfaces are created by this layer.
 void InstallAccessibility();

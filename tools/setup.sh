@@ -27,6 +27,9 @@ TEST_PACKAGES=(
   build-essential dpkg-dev debhelper lintian appstream desktop-file-utils man-db
   # the screen reader test
   dbus at-spi2-core python3-pyatspi
+  # the real screen reader's test: Orca, speech through speech-dispatcher (its generic module
+  # writes what is said to a file), gsettings for toolkit-accessibility
+  orca speech-dispatcher libglib2.0-bin
   # the sessions: a real X window manager, a Wayland compositor and Qt's Wayland plugin
   openbox weston qt6-wayland
 )

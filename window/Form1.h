@@ -116,18 +116,45 @@ public:
     void FrameControl(TControl *control, int w);
     void FrameAndFillWhite(TControl *control, int w, int m);
 
-    // Play without a mouse: keys 1 to 6 enter the animals, Ctrl+Q leaves.
+    // Play without a mouse: keys 1 to 6 enter the animals, A opens About, T tells the times,
+    // Ctrl+Q leaves.
     void KeyboardPlay(Word Key, TShiftState Shift);
+    // An animal entered by its key or a screen reader's action: as its double-click, and a
+    // repeat in the row is told.
+    void EnterAnimal(int n);
     // What a screen reader reads of the window: roles, names, texts, actions.
     void DescribeForAccessibility();
     QString BoardText() const;
     QString AnswerText() const;
+    // What a screen reader is told at once since it was last told: entries, scores, the
+    // answer, the clock running low, Pause, a new game; read off the board's record and the
+    // controls' settings.
+    QString AccessibleNews();
+    // What the player asked to hear and the game left unchanged, for AccessibleNews.
+    struct Asked {
+        int Refusals = 0;
+        int32_t RefusedAnimal = 0;
+        int TimeRequests = 0;
+    } AskedToHear;
 
     TForm *FormSplash = nullptr; // made by FormCreate, owned by whoever made the factory
     TForm *AboutBox = nullptr;   // opened modally by the maker banner; none: the banner does nothing
 
 private:
     void CreateControls(); // the window description
+    // What AccessibleNews last saw.
+    struct Heard {
+        bool known = false;
+        int entries = 0; // entries made in this game
+        size_t scored = 0;
+        int32_t answer[4] = {};
+        int32_t seconds = 0;
+        bool running = false;
+        bool paused = false;
+        QString answerShown;
+        Asked asked;
+    } m_heard;
+    Heard hearNow() const;
     TSplashFactory m_createSplash;
     int32_t m_markX = 0; // x of the last mark drawn in the current row
     std::mt19937 m_random;

@@ -1,5 +1,21 @@
 // Play without a mouse: the keys seen by the window before its focused control.
+#include "platform/Accessibility.h"
 #include "window/Form1.h"
+#include <algorithm>
+
+void TForm1::EnterAnimal(int n)
+{
+    TImage *image = AnimalImage(n);
+    if (!image || !image->Enabled())
+        return;
+    const bool repeat = EntryNo >= 1 && EntryNo <= 4 && std::count(RowEntries, RowEntries + EntryNo - 1, n);
+    Image1DblClick(image);
+    if (repeat) {
+        ++AskedToHear.Refusals;
+        AskedToHear.RefusedAnimal = n;
+        AccessibleNewsDue(this);
+    }
+}
 
 void TForm1::KeyboardPlay(Word Key, TShiftState Shift)
 {
@@ -10,10 +26,21 @@ void TForm1::KeyboardPlay(Word Key, TShiftState Shift)
     // 1 to 6 on the main row or the keypad: the animal's double-click, with its refusals.
     const int digit = Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9 ? Key - VK_NUMPAD0 : Key - '0';
     if (digit >= 1 && digit <= 6 && !(held & (ssCtrl | ssAlt))) {
-        TImage *image = AnimalImage(digit);
-        if (image->Enabled())
-            Image1DblClick(image);
+        EnterAnimal(digit);
         return;
+    }
+    if (!(held & (ssCtrl | ssAlt))) {
+        // A: the About window, as the maker banner opens it.
+        if (Key == 'A') {
+            QuennickClick(Quennick);
+            return;
+        }
+        // T: the clock and the best time, told to a screen reader.
+        if (Key == 'T') {
+            ++AskedToHear.TimeRequests;
+            AccessibleNewsDue(this);
+            return;
+        }
     }
     // Ctrl+Q: the exit image, with its question while a game runs.
     if (Key == 'Q' && held == ssCtrl)

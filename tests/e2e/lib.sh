@@ -9,7 +9,9 @@ set -uo pipefail
 ZORAVEL=${1:?usage: $0 path/to/zoravel}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO=$(cd "$E2E_DIR/../.." && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zoravel-e2e.XXXXXX")
+# A test that must set up its home before it starts its session bus (orca.sh) makes the directory
+# first and names it in ZORAVEL_E2E_WORK.
+WORK=${ZORAVEL_E2E_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/zoravel-e2e.XXXXXX")}
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
