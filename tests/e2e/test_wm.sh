@@ -88,7 +88,7 @@ frame_centred() {
 }
 centred_frame() { # centred_frame WIN what
     FRAMED=$1
-    if wait_for 2 frame_centred "$1"; then ok "$2's frame is centred"
+    if wait_for 2 frame_centred "$1"; then ok "$2's frame is centred (off by $(frame_off_centre "$1") half pixels)"
     else fail "$2's frame is not centred: off by $(frame_off_centre "$1") half pixels, extents $(frame_extents "$1")"; fi
 }
 
