@@ -40,9 +40,11 @@ int main(int argc, char *argv[])
     app.CreateForm(AboutBox, Form1->Quennick->Picture(), Form1);
     const std::unique_ptr<TAboutBox> ownsAboutBox(AboutBox);
     Form1->AboutBox = AboutBox;
-    // A record won in this run outlives a lost display, which ends the process without a close.
+    // A record won in this run outlives a lost display, which ends the process without a close,
+    // also from inside a win message, before the win has taken its record.
     const int32_t bestAtStart = Form1->BestTime;
     SaveOnLostDisplay([form = Form1, bestAtStart] {
+        form->BestTime = form->BestTimeWon();
         if (form->BestTime != bestAtStart)
             form->SaveIni();
     });

@@ -24,6 +24,8 @@ void TForm1::Timer1Timer(TObject *)
 void TForm1::WinGame()
 {
     Timer1->SetEnabled(false);
+    // The clock has stopped: the record is decided now, and the messages cannot change it.
+    m_recordWon = Seconds < BestTime;
     ShowMessage(QStringLiteral("Congraulation! You Win The Game In ") + QString::number(Seconds) + QStringLiteral(" Sec"));
     if (Seconds < BestTime) {
         BestTime = Seconds;
@@ -31,6 +33,7 @@ void TForm1::WinGame()
                     QString::number(BestTime) + QStringLiteral(" Sec"));
         lblBestTime->SetCaption(QString::fromStdString(FormatThreeDigits(BestTime)));
     }
+    m_recordWon = false;
 }
 
 void TForm1::GetIni()

@@ -2,13 +2,14 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Modal.h"
 #include "platform/QtAccess.h"
+#include "platform/ScreenCentre.h"
 #include "platform/Seams.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
-#include <QScreen>
 #include <QWindow>
 
 static QString appTitle()
@@ -16,18 +17,12 @@ static QString appTitle()
     return Application ? Application->Title() : QApplication::applicationName();
 }
 
-static void centreOnScreen(QMessageBox &box)
-{
-    box.adjustSize();
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        box.setGeometry(std::max(0, g.x() + (g.width() - box.width()) / 2),
-                        std::max(0, g.y() + (g.height() - box.height()) / 2), box.width(), box.height());
-    }
-}
-
 static int runBox(const DialogRequest &req)
 {
+    const bool question = (req.flags & 0xF) == MB_YESNO;
+    // The game window's close waits for the open boxes to end: this one would keep it waiting.
+    if (CloseWaiting())
+        return question ? IDNO : IDOK;
     TellAccessibleChanges(); // what led to the message is heard before it
     if (auto &hook = Seams().Dialog)
         return hook(req);
@@ -42,7 +37,7 @@ static int runBox(const DialogRequest &req)
         box.setIcon(QMessageBox::Question);
     else
         box.setIcon(QMessageBox::NoIcon);
-    if ((req.flags & 0xF) == MB_YESNO) {
+    if (question) {
         QPushButton *yes = box.addButton(QMessageBox::Yes);
         box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
@@ -58,9 +53,14 @@ static int runBox(const DialogRequest &req)
         if (QWindow *main = AsWidget(Application->MainForm)->windowHandle())
             box.windowHandle()->setTransientParent(main);
     }
-    centreOnScreen(box);
+    box.adjustSize();
+    CentreOnScreen(&box);
     QPointer<QWidget> before = QApplication::activeWindow();
-    box.exec();
+    {
+        // Closed as by its close box: the escape button (No, or the one OK) is its answer.
+        const ModalWindow open(&box, [&box] { box.close(); });
+        box.exec();
+    }
     // Give the keyboard back to the window that had it; without a window manager nothing would.
     if (before && before->isVisible() && !QApplication::activeWindow())
         before->activateWindow();

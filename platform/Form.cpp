@@ -4,6 +4,8 @@
 #include "platform/Button.h"
 #include "platform/Control.h"
 #include "platform/CustomControl.h"
+#include "platform/Modal.h"
+#include "platform/ScreenCentre.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -11,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
@@ -164,15 +165,7 @@ void TForm::placeOnFirstShow()
     if (Position != poScreenCenter)
         return;
     // Placed by the game itself: without a window manager nothing else would.
-    QScreen *s = QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    const int left = std::max(0, (g.width() - width()) / 2);
-    const int top = std::max(0, (g.height() - height()) / 2);
-    // The client area's place, not the frame's: a window manager puts its frame around it
-    // (move() would put the frame's corner there, and the client area lower by the title bar).
-    setGeometry(g.x() + left, g.y() + top, width(), height());
+    CentreOnScreen(this);
 }
 
 void TForm::Show()
@@ -245,13 +238,21 @@ void TForm::SetModalResult(int r)
 int TForm::ShowModal()
 {
     ModalResult = mrNone;
+    // A close of the game window waits for the modal windows to end: this one does not open.
+    if (CloseWaiting())
+        return ModalResult = mrCancel;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
     m_modalLoop = &loop;
     TellAccessibleChanges();
-    if (ModalResult == mrNone)
+    if (ModalResult == mrNone) {
+        const ModalWindow open(this, [this] {
+            if (!Close())
+                SetModalResult(mrCancel);
+        });
         loop.exec(QEventLoop::DialogExec);
+    }
     m_modalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);

@@ -1,6 +1,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Modal.h"
 #include "platform/QtAccess.h"
 #include <QApplication>
 #include <QSocketNotifier>
@@ -68,7 +69,7 @@ private:
             std::raise(sig);
             return;
         }
-        form->Close();
+        RequestClose(form);
     }
 
     QSocketNotifier m_notifier;

@@ -3,9 +3,9 @@
 
 // The end of a desktop session, which does not always come as a window's close.
 
-// SIGTERM, SIGINT and SIGHUP become the window system's close request: the main form's close
-// (its close handler runs, modal windows or not), or, while it is hidden, the close of the form
-// that is showing. A signal that comes while that close is still open in its error box ends the
+// SIGTERM, SIGINT and SIGHUP become the window system's close request: the main form's close,
+// or, while it is hidden, the close of the form that is showing. Open modal windows close
+// first, and the form's close follows when they have ended (RequestClose). A signal that comes while that close is still open in its error box ends the
 // process at once, by the signal's default action. A signal that the process was started with
 // ignored (nohup, a background job) stays ignored. Call once, after the application object.
 void CloseOnSignals();

@@ -206,9 +206,15 @@ void TstClock::records()
     f->lblBestTime->SetCaption(QStringLiteral("old"));
     f->Seconds = seconds;
     bool clockStopped = false;
-    dialogs.onShow = [&](const DialogRequest &) { clockStopped = !f->Timer1->Enabled(); };
+    QList<int> wonWhileOpen; // what a session ending under each message saves
+    dialogs.onShow = [&](const DialogRequest &) {
+        clockStopped = !f->Timer1->Enabled();
+        wonWhileOpen << f->BestTimeWon();
+    };
     f->GetToState(9);
     QVERIFY(clockStopped);
+    QCOMPARE(wonWhileOpen, QList<int>(record ? 2 : 1, record ? seconds : best));
+    QCOMPARE(f->BestTimeWon(), f->BestTime);
     QStringList expected{kWin.arg(seconds)};
     if (record)
         expected << kRecord.arg(seconds);

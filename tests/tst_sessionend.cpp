@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Seams.h"
 #include "platform/Form.h"
+#include "platform/QtAccess.h"
 #include "platform/SessionEnd.h"
 #include <QApplication>
 #include <QFile>
@@ -39,6 +40,25 @@ void raiseSoon(int sig)
 {
     QTimer::singleShot(20, [sig] { std::raise(sig); });
 }
+
+// Counts the top-level windows that show, main form aside.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(int &count) : m_count(count) { qApp->installEventFilter(this); }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow() &&
+            (!Application || o != AsWidget(Application->MainForm)))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int &m_count;
+};
 
 } // namespace
 
@@ -109,6 +129,37 @@ private slots:
         QVERIFY(runUntilEnded(app));
         QCOMPARE(closes, 1);
         QVERIFY(modalReturned);
+    }
+
+    // The close waits for the handler beneath the message: what it does after the message (a
+    // record taken) comes before the close, and the boxes it would open after it do not open.
+    void aCloseUnderAMessageWaitsForItsHandler()
+    {
+        TApplication app;
+        TForm main, modal;
+        app.MainForm = &main;
+        int won = 0, wonAtClose = -1, closes = 0, answer = 0, shown = 0;
+        main.OnClose = [&](TObject *, TCloseAction &) {
+            ++closes;
+            wonAtClose = won;
+        };
+        ShowCounter counter(shown);
+        main.Show();
+        QTimer::singleShot(0, [&] {
+            raiseSoon(SIGTERM);
+            ShowMessage(QStringLiteral("win")); // a real box: the signal closes it
+            won = 1;
+            ShowMessage(QStringLiteral("record"));
+            answer = MessageBox(&main, QStringLiteral("leave?"), QStringLiteral("Exit"), MB_YESNO | MB_ICONQUESTION);
+            modal.ShowModal();
+            won = 2;
+        });
+        QVERIFY(runUntilEnded(app));
+        QCOMPARE(closes, 1);
+        QCOMPARE(wonAtClose, 2);
+        QCOMPARE(shown, 1); // the first box only
+        QCOMPARE(answer, int(IDNO));
+        QVERIFY(app.Terminated());
     }
 
     void aFailedCloseKeepsTheFormAndTheNextSignalClosesAgain()

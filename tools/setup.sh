@@ -3,8 +3,8 @@
 # Sourced by tools/play, tools/test and .ci/run; sourcing it installs and builds nothing.
 
 # Playing: building the game and running it. qt6-base-dev brings moc, rcc and the GL and Vulkan
-# headers that Qt's CMake files look for; the paint box reads the xcb headers; the lettering is
-# Liberation; the pictures are decoded by stb_image's header.
+# headers that Qt's CMake files look for; the platform layer reads the xcb headers and links xcb;
+# the lettering is Liberation; the pictures are decoded by stb_image's header.
 PLAY_PACKAGES=(
   cmake g++ make
   qt6-base-dev

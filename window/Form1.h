@@ -8,6 +8,7 @@
 #include "platform/Rect.h"
 #include "platform/Shape.h"
 #include "platform/Timer.h"
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -105,6 +106,9 @@ public:
     void WinGame();
     void GetIni();
     void SaveIni();
+    // The best time with the record of a win whose messages are still open: what the game has
+    // won by now, though `WinGame` takes it only after its first message.
+    int32_t BestTimeWon() const { return m_recordWon ? std::min(Seconds, BestTime) : BestTime; }
 
     // The window's own painting and input.
     void FormCreate(TObject *Sender);
@@ -156,6 +160,7 @@ private:
     } m_heard;
     Heard hearNow() const;
     TSplashFactory m_createSplash;
+    bool m_recordWon = false; // inside WinGame, whose win beats the best time
     int32_t m_markX = 0; // x of the last mark drawn in the current row
     std::mt19937 m_random;
 };

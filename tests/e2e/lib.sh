@@ -400,9 +400,9 @@ stop_game() {
 COVER=${ZORAVEL_COVER:-$(dirname "$ZORAVEL")/tests/e2e_cover}
 cover() { "$COVER" "$@"; }
 
-# Wins a game with the answer read by the reveal key and dismisses the win and record messages;
-# WON_MAX is then the most seconds the game can have lasted.
-win_game() {
+# Starts a game and wins it in its first row with the answer read by the reveal key; returns
+# with the win message open (MSG). WON_MAX is then the most seconds the game can have lasted.
+win_first_row() {
     click_at $((GX + 70)) $((GY + 200))
     local t0 a
     t0=$(now_ms)
@@ -413,6 +413,19 @@ win_game() {
     done
     WON_MAX=$((($(now_ms) - t0) / 1000 + 1))
     wait_message 5 || die "no win message"
+}
+
+# Waits for the record message that follows the win message once that is dismissed (MSG).
+next_message() {
+    local first=$MSG
+    key Return
+    wait_for 3 window_gone "$first" || die "the message stays"
+    wait_message 5 || die "no next message"
+}
+
+# Wins a game as win_first_row and dismisses the win and record messages.
+win_game() {
+    win_first_row
     key Return
     wait_for 3 window_gone "$MSG" || die "the win message stays"
     wait_message 5 || die "no record message"

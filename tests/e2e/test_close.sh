@@ -2,11 +2,14 @@
 # The other ways out: the window system's close request (Alt+F4 or a task list's close, as a
 # window manager delivers it) saves the best time even during a game and asks nothing; the
 # splash's close request ends the run without writing the settings file; a settings file that
-# cannot be written shows the error box and keeps the game open.
+# cannot be written shows the error box and keeps the game open. A close request while About, the
+# win message or the record message is open closes that window and then the game window, and
+# the file holds the record just won; under a window manager also the task list's close.
 source "$(dirname "$0")/lib.sh" "$1"
 
 [ -x "$WMCLOSE" ] || die "helper $WMCLOSE is missing (built with the tests)"
 start_x
+prepare_pictures
 
 # 1. Close request to the game window during a running game.
 start_game
@@ -17,6 +20,42 @@ sleep 1.2
 wait_game_exit 5 || die "the close request did not end the game"
 check "close request: exit status 0" [ "$GAME_STATUS" = 0 ]
 check "close request: best time saved" grep -q '^Best=999' "$SETTINGS"
+
+# 1b. Close request to the game window while a modal window is open over it, after or during a
+# first-row win with no settings file (any win is a record).
+record_saved() { # record_saved what
+    local best
+    best=$(saved_best)
+    if [ -n "$best" ] && [ "$best" -ge 0 ] && [ "$best" -le "$WON_MAX" ]; then
+        ok "$1: the record $best is saved"
+    else
+        fail "$1: the settings file holds '$best', expected the record won (0..$WON_MAX)"
+    fi
+}
+cases="about win record"
+under_wm && cases="$cases task-list:about task-list:win"
+for c in $cases; do
+    how=; open_window=$c
+    case $c in task-list:*) how=--task-list open_window=${c#task-list:} ;; esac
+    rm -f "$SETTINGS"
+    start_game
+    wait_for_game_window
+    win_first_row
+    case $open_window in
+    record) next_message ;;
+    about)
+        next_message
+        key Return
+        wait_for 3 only_game_window || die "the record message stays"
+        click_at $((GX + 70)) $((GY + 28))
+        wait_message 5 || die "the banner did not open the About window"
+        ;;
+    esac
+    "$WMCLOSE" $how "$GAME_WIN"
+    wait_game_exit 5 || die "$c: the close request did not end the game"
+    check "$c: exit status 0" [ "$GAME_STATUS" = 0 ]
+    record_saved "$c"
+done
 
 # 2. Close request to the splash: the run ends, nothing is written, no game window appears.
 rm -f "$SETTINGS"

@@ -2,7 +2,8 @@
 # The end of a session loses nothing: after a record win, SIGTERM, SIGINT and SIGHUP close the
 # game window as its window manager would (also under the About window and the exit question),
 # the settings file holds the new best time and the status is 0; a lost X server still leaves
-# the record in the file. A signal during the splash writes nothing; one that meets an
+# the record in the file. So do a signal and the X server's loss while the win message or the
+# record message of a first win is open. A signal during the splash writes nothing; one that meets an
 # unwritable settings file shows the error box and the game goes on, and a second one while that
 # box is open ends the process at once. A signal the game was started with ignored stays so.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -56,6 +57,20 @@ kill -HUP "$GAME_PID"
 wait_game_exit 5 || die "SIGHUP did not end the game under the exit question"
 check "SIGHUP: exit status 0" [ "$GAME_STATUS" = 0 ]
 record_saved "SIGHUP under the exit question"
+
+# 3b. SIGTERM while either win message of a first-row win is open, with no settings file (any win
+# is a record): the message closes, the win takes its record, and the close saves it.
+for open_message in win record; do
+    rm -f "$SETTINGS"
+    start_game_from_desktop
+    wait_for_game_window
+    win_first_row
+    [ "$open_message" = record ] && next_message
+    kill -TERM "$GAME_PID"
+    wait_game_exit 5 || die "SIGTERM did not end the game under the $open_message message"
+    check "SIGTERM under the $open_message message: exit status 0" [ "$GAME_STATUS" = 0 ]
+    record_saved "SIGTERM under the $open_message message"
+done
 
 # 4. A signal during the splash ends the run, and nothing is written.
 rm -f "$SETTINGS"
@@ -119,4 +134,20 @@ XVFB_PID=
 wait_game_exit 5 || die "the game outlived its X server"
 log "status after the X server went away: $GAME_STATUS"
 record_saved "X server killed"
+
+# 9. The X server goes away while a win message of a first win is open, before or after the win
+# has taken its record: the record is in the file.
+for open_message in win record; do
+    rm -f "$SETTINGS" "$WORK/displayfd"
+    start_x
+    start_game_from_desktop
+    wait_for_game_window
+    win_first_row
+    [ "$open_message" = record ] && next_message
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    wait_game_exit 5 || die "the game outlived its X server under the $open_message message"
+    record_saved "X server killed under the $open_message message"
+done
 finish

@@ -43,15 +43,24 @@ click_at $((GX + 70)) $((GY + 28))
 wait_message 5 || die "the banner did not open the About window"
 ABOUT=$MSG
 check "About titled 'About Zoravel'" [ "$(window_name "$ABOUT")" = "About Zoravel" ]
-check "About centred, 291 x 238" [ "$(geometry "$ABOUT")" = "366 265 291 238" ]
+# Centred as the player sees it: with the window manager's frame, where it gives one.
+about_place() { # the client area's place that centres About's frame: "X Y"
+    local e
+    e=$(frame_extents "$ABOUT" | tr -d ,)
+    set -- ${e:-0 0 0 0}
+    echo $(((1024 - 291 - $1 - $2) / 2 + $1)) $(((768 - 238 - $3 - $4) / 2 + $3))
+}
+about_centred() { [ "$(geometry "$ABOUT")" = "$(about_place) 291 238" ]; }
+check "About centred, 291 x 238" wait_for 2 about_centred
+read -r AX AY < <(about_place)
 about_owner_is_game() { xprop -id "$ABOUT" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$GAME_WIN")\$"; }
 check "About belongs to the game window (no task-list entry)" about_owner_is_game
 check "About is a dialog" bash -c "xprop -id $ABOUT _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG"
 shot "$WORK/about.png"
-crop "$WORK/about.png" 123 39 $((366 + 15)) $((265 + 11)) "$WORK/about-banner.png"
+crop "$WORK/about.png" 123 39 $((AX + 15)) $((AY + 11)) "$WORK/about-banner.png"
 "$CONVERT" "$REPO/assets/quennick.bmp" "$WORK/banner.png"
 check "About shows the maker banner" same_image "$WORK/about-banner.png" "$WORK/banner.png"
-crop "$WORK/about.png" 20 13 $((366 + 258)) $((265 + 159)) "$WORK/physmem.png"
+crop "$WORK/about.png" 20 13 $((AX + 258)) $((AY + 159)) "$WORK/physmem.png"
 check "a memory figure is written at the right of its box" [ "$("$CONVERT" "$WORK/physmem.png" -threshold 50% -negate -format '%[fx:mean>0]' info:)" = 1 ]
 # The clock goes on while the About window is open.
 crop "$WORK/about.png" 29 19 $((GX + 258)) $((GY + 14)) "$WORK/clock1.png"

@@ -69,8 +69,32 @@ check "dropped where released" [ "$(geometry "$GAME_WIN")" = "138 126 447 315" ]
 check "still no frame" [ "$(frame_extents "$GAME_WIN")" = "0, 0, 0, 0" ]
 game_origin
 
+# frame_off_centre WIN: how far the window's frame (its client area and the window manager's
+# extents around it) lies from the screen's centre, "DX DY" in half pixels.
+frame_off_centre() {
+    local g e
+    g=$(geometry "$1")
+    e=$(frame_extents "$1" | tr -d ,)
+    [ -n "$g" ] && [ -n "$e" ] || return 1
+    set -- $g $e # x y w h left right top bottom
+    echo $((2 * ($1 - $5) + ($3 + $5 + $6) - 1024)) $((2 * ($2 - $7) + ($4 + $7 + $8) - 768))
+}
+# frame_centred WIN: the frame lies centred within a pixel, and the window manager gave one.
+frame_centred() {
+    local d
+    d=$(frame_off_centre "$1") || return 1
+    set -- $d
+    [ "$(frame_extents "$FRAMED")" != "0, 0, 0, 0" ] && [ "${1#-}" -le 2 ] && [ "${2#-}" -le 2 ]
+}
+centred_frame() { # centred_frame WIN what
+    FRAMED=$1
+    if wait_for 2 frame_centred "$1"; then ok "$2's frame is centred (off by $(frame_off_centre "$1") half pixels)"
+    else fail "$2's frame is not centred: off by $(frame_off_centre "$1") half pixels, extents $(frame_extents "$1")"; fi
+}
+
 # owned_box WIN what: a modal box of the game window, above it, with no task-list entry.
 owned_box() {
+    centred_frame "$1" "$2"
     check "$2 is modal" has_state "$1" _NET_WM_STATE_MODAL
     check "$2 belongs to the game window" belongs_to "$1" "$GAME_WIN"
     check "$2 is above the game window" stacked_above "$1" "$GAME_WIN"
