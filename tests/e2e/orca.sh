@@ -43,8 +43,12 @@ ORCA_PID=
 
 orca_cleanup() {
     local rc=$?
+    if [ "$rc" != 0 ] && [ "${ZORAVEL_ORCA_DEBUG:-0}" = 1 ] && kill -0 "$ORCA_PID" 2>/dev/null; then
+        kill -ABRT "$ORCA_PID" # Python's fault handler writes every thread's stack to orca.log
+        sleep 1
+    fi
     stop_game
-    stop_process "$ORCA_PID"
+    { stop_process "$ORCA_PID"; } 2>/dev/null
     stop_process "$SPEECH_PID"
     stop_process "$A11Y_BUS_PID"
     if [ -f "$SPOKEN" ]; then
@@ -112,7 +116,7 @@ start_orca() {
     mkdir -p "$WORK/orca-prefs"
     local debug=()
     [ "${ZORAVEL_ORCA_DEBUG:-0}" = 1 ] && debug=(--debug-file="$WORK/orca-debug.txt")
-    orca --replace --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
+    PYTHONFAULTHANDLER=1 orca --replace --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
     ORCA_PID=$!
     wait_said 20 'Screen reader on' 0 || die "Orca did not start: $(tail -5 "$WORK/orca.log")"
     log "Orca is on"

@@ -10,8 +10,12 @@ source "$(dirname "$0")/orca.sh" "$@"
 
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
 ANIMAL_ERE='(Penguin|Red bird|Butterfly|Snail|Striped fish|Rabbit)'
-TIME_KEY=${ZORAVEL_ORCA_TIME_KEY:-t}     # says the time and the best time
-ABOUT_KEY=${ZORAVEL_ORCA_ABOUT_KEY:-F1}  # opens the About window
+# Where a text has punctuation, Orca's default punctuation level may say its name ("New game
+# colon: eight rows", "quennick at zoravel dot example").
+P='[ :.@-]*( (colon|dash|at|dot))?[ :.@-]*'
+ANSWER_ERE="Answer${P}(${ANIMAL_ERE}, ){3}${ANIMAL_ERE}"
+TIME_KEY=t   # says the time and the best time
+ABOUT_KEY=a  # opens the About window
 
 # The first of the 360 arrangements (four different animals, as digits) that gives every row
 # played so far the score it got; HISTORY holds "guess ticks marks" lines.
@@ -47,7 +51,7 @@ count_of() {
     esac
 }
 # score_of UTTERANCE: "TICKS MARKS" from "Row 2: 1 tick, 2 question marks" (a count not named
-# is none).
+# is none; "No marks" is none of either).
 score_of() {
     local t q
     t=$(grep -oE '[A-Za-z0-9]+ ticks?' <<<"$1" | head -1 | cut -d' ' -f1)
@@ -70,14 +74,14 @@ wait_quiet 1
 m=$(said_mark)
 key s
 GAME_T0=$(now_ms)
-wait_said 10 'New game: eight rows, 999 seconds' "$m" || die "no new game announced after S"
+wait_said 10 "New game${P}eight rows, 999 seconds" "$m" || die "no new game announced after S"
 ok "heard: $SAID"
 
 # The reveal key's answer: heard, kept to check the win against, not used to play.
 m=$(said_mark)
 key ctrl+alt+z
-if wait_said 5 "(${ANIMAL_ERE}.*){4}" "$m"; then
-    REVEALED=$(animals_in "$SAID")
+if wait_said 5 "$ANSWER_ERE" "$m"; then
+    REVEALED=$(animals_in "$(grep -oE "$ANSWER_ERE" <<<"$SAID")")
     ok "the reveal key's answer heard: $SAID"
 else
     fail "the reveal key's answer is not spoken"
@@ -105,7 +109,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
         key "$k"
         wait_said 5 "${ANIMALS[$k]}, [0-9]" "$m" || die "row $row: entry ${ANIMALS[$k]} ($k) not spoken"
     done
-    wait_said 5 "Row $row: .*(tick|question mark)" "$rowmark" ||
+    wait_said 5 "Row $row${P}.*(tick|question mark|No marks)" "$rowmark" ||
         die "row $row: the score is not spoken"
     score=$(score_of "$SAID")
     case "$score" in *x*) die "row $row: a score that cannot be read: $SAID" ;; esac
@@ -139,9 +143,12 @@ if wait_said 5 'Another Congraulation! You have broken the best time record' "$m
 fi
 wait_for 3 only_game_window || die "a message stays open"
 
-# The answer is on the strip now: Orca must have said it since the winning row.
-said_since "$rowmark" | grep -E "(${ANIMAL_ERE}.*){4}" | while read -r line; do animals_in "$line"; echo; done |
-    grep -qx "$WON" && ok "the answer spoken after the win" || fail "the answer is not spoken after the win"
+# The answer is on the strip now: Orca says it.
+if wait_said 5 "$ANSWER_ERE" "$rowmark"; then
+    check "the answer spoken after the win ($SAID)" [ "$(animals_in "$(grep -oE "$ANSWER_ERE" <<<"$SAID")")" = "$WON" ]
+else
+    fail "the answer is not spoken after the win"
+fi
 
 # About, read whole, values included.
 wait_quiet 1
@@ -150,8 +157,8 @@ key "$ABOUT_KEY"
 wait_said 5 'About Zoravel' "$m" || die "About ($ABOUT_KEY) is not spoken"
 wait_quiet 1
 about=$(said_since "$m")
-for want in 'Quennick Zoravel' 'Physical Memory Available to Windows:? *[0-9]' 'Memory in Use:? *[0-9]' \
-    'Zoravel is freeware' 'Author : Quennick' 'Email : quennick@zoravel.example'; do
+for want in 'Quennick Zoravel' "Physical Memory Available to Windows$P[0-9]" "Memory in Use$P[0-9]" \
+    'Zoravel is freeware' "Author${P}Quennick" "quennick${P}zoravel${P}example"; do
     grep -qE -- "$want" <<<"$about" && ok "About reads '$want'" || fail "About does not read '$want'"
 done
 key Return
