@@ -113,10 +113,21 @@ start_orca() {
     SPEECH_PID=$!
     wait_for 10 speech_up || die "speech-dispatcher did not start: $(tail -5 "$WORK/speech.log")"
 
-    mkdir -p "$WORK/orca-prefs"
+    # Orca counts the user's other Orcas with pgrep: it will not start beside one, and --replace
+    # kills them all (a player's own screen reader, another test's). Here it sees only its own
+    # session's.
+    mkdir -p "$WORK/orca-prefs" "$WORK/bin"
+    cat >"$WORK/bin/pgrep" <<EOF
+#!/bin/sh
+for p in \$(/usr/bin/pgrep "\$@"); do
+    grep -qxz 'ZORAVEL_E2E_WORK=$WORK' /proc/\$p/environ 2>/dev/null && echo \$p
+done
+exit 0
+EOF
+    chmod +x "$WORK/bin/pgrep"
     local debug=()
     [ "${ZORAVEL_ORCA_DEBUG:-0}" = 1 ] && debug=(--debug-file="$WORK/orca-debug.txt")
-    PYTHONFAULTHANDLER=1 orca --replace --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
+    PATH="$WORK/bin:$PATH" PYTHONFAULTHANDLER=1 orca --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
     ORCA_PID=$!
     wait_said 20 'Screen reader on' 0 || die "Orca did not start: $(tail -5 "$WORK/orca.log")"
     log "Orca is on"

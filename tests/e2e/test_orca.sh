@@ -3,9 +3,9 @@
 # written to a file (orca.sh). The player presses keys (xdotool) and knows only what Orca said:
 # it starts a game, enters rows with 1 to 6, reads each row's score from the speech and chooses
 # the next row from the scores alone (the first arrangement that agrees with every score so far),
-# until the win is spoken. It also hears the answer the reveal key shows (checked against the
-# winning row afterwards, never used to play), the time on request, Pause's two states, and the
-# About window read whole.
+# until the win is spoken. It also hears a repeated entry refused, the answer the reveal key
+# shows (checked against the winning row afterwards, never used to play), the time on request,
+# Pause's two states, and the About window read whole.
 source "$(dirname "$0")/orca.sh" "$@"
 
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
@@ -105,6 +105,12 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
     rowmark=$(said_mark)
     for i in 1 2 3 4; do
         k=${guess:$((i - 1)):1}
+        if [ "$row" = 2 ] && [ "$i" = 2 ]; then # once, the first entry again: refused, and said so
+            m=$(said_mark)
+            key "${guess:0:1}"
+            wait_said 5 "${ANIMALS[${guess:0:1}]} already in this row" "$m" &&
+                ok "heard: $SAID" || fail "a repeated entry is not refused aloud"
+        fi
         m=$(said_mark)
         key "$k"
         wait_said 5 "${ANIMALS[$k]}, [0-9]" "$m" || die "row $row: entry ${ANIMALS[$k]} ($k) not spoken"
@@ -117,7 +123,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
     HISTORY+="$guess $score"$'\n'
     [ "${score%% *}" = 4 ] && WON=$guess
 
-    # Halfway, the player asks for the time, and tries a repeated entry.
+    # After the second row the player asks for the time.
     if [ "$row" = 2 ] && [ -z "$WON" ]; then
         m=$(said_mark)
         key "$TIME_KEY"
@@ -125,6 +131,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
             t=$(grep -oE 'Time[^0-9]*[0-9]+' <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
             limit=$((($(now_ms) - GAME_T0) / 1000 + 1))
             if [ "$((10#$t))" -le "$limit" ]; then ok "the time on request: $SAID"; else fail "the time said, $t s, is past $limit s"; fi
+            grep -qE 'Best time[^0-9]*[0-9]+' <<<"$SAID" || fail "the best time is not said with the time"
         else
             fail "the time is not spoken on request ($TIME_KEY)"
         fi
