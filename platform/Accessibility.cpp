@@ -361,14 +361,7 @@ class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(TForm *f) : QAccessibleWidget(AsWidget(f), roleOf(f)) {}
 
-    // A splash is gone before a screen reader could read it: it is not announced as a window
-    // (Qt's bridge tells the activation of windows only), so the game window is the first.
-    static QAccessible::Role roleOf(TForm *f)
-    {
-        if (f->BorderStyle() == bsDialog)
-            return QAccessible::Dialog;
-        return AsWidget(f)->windowType() == Qt::SplashScreen ? QAccessible::Pane : QAccessible::Window;
-    }
+    static QAccessible::Role roleOf(TForm *f) { return f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window; }
 
     TForm *form() const { return FormOf(widget()); }
 

@@ -102,8 +102,9 @@ void TForm::SetBorderStyle(TFormBorderStyle s)
 
 void TForm::SetFormKind(TFormKind kind)
 {
+    // Never the active window: a screen reader announces the game window alone at start.
     if (kind == fkSplash)
-        setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
 }
 
 void TForm::SetOwnerForm(TForm *owner)

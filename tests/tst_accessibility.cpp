@@ -56,6 +56,8 @@ QString roleName(QAccessible::Role r)
     case QAccessible::Graphic: return QStringLiteral("graphic");
     case QAccessible::StaticText: return QStringLiteral("label");
     case QAccessible::EditableText: return QStringLiteral("text");
+    case QAccessible::CheckBox: return QStringLiteral("check box");
+    case QAccessible::StatusBar: return QStringLiteral("status bar");
     default: return QStringLiteral("role %1").arg(int(r));
     }
 }
@@ -189,7 +191,7 @@ private slots:
             "graphic: Tick",
             "label: All Correct both position and animal kind.",
             "push button: Start New",
-            "push button: Pause",
+            "check box: Pause",
             "push button: Penguin",
             "push button: Red bird",
             "push button: Butterfly",
@@ -199,6 +201,7 @@ private slots:
             "text: Check board",
             "push button: Exit",
             "graphic: Move handle",
+            "status bar: Messages",
         };
         QCOMPARE(tree(AsWidget(w.form.get())), expected);
         // Each child knows its place; the shapes, the picture holders, the logo and the
@@ -312,6 +315,89 @@ private slots:
         act(AsWidget(f->btnStart));
         QCOMPARE(textOf(AsWidget(f->Paintbox1)), QString());
         QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
+    }
+
+    // What a screen reader is told at once, wherever the focus is: the notifications of the
+    // window's status bar, as they show.
+    void newsIsSpokenAsItHappens()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        QStringList heard;
+        Seams().AccessibleEvent = [&](QAccessibleEvent *e) {
+            if (e->type() == QAccessible::ObjectShow && e->accessibleInterface()->role() == QAccessible::Notification) {
+                QCOMPARE(e->accessibleInterface()->parent()->role(), QAccessible::StatusBar);
+                heard << e->accessibleInterface()->text(QAccessible::Name);
+            }
+        };
+        const auto said = [&](const std::function<void()> &what) {
+            heard.clear();
+            what();
+            settle();
+            return heard;
+        };
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) { return said([&] { pressKey(f, k, m); }); };
+        QCOMPARE(key(Qt::Key_S), QStringList{"New game, eight rows, 999 seconds."});
+        f->Timer1->SetInterval(1000 * 1000);
+        setAnswer(f, {6, 4, 1, 5}); // Rabbit, Snail, Penguin, Striped fish
+        QCOMPARE(key(Qt::Key_1), QStringList{"Penguin, 1."});
+        QCOMPARE(key(Qt::Key_1), QStringList{"Penguin already in this row."});
+        QCOMPARE(key(Qt::Key_1), QStringList{"Penguin already in this row."}); // again: told again
+        QCOMPARE(key(Qt::Key_2), QStringList{"Red bird, 2."});
+        QCOMPARE(key(Qt::Key_3), QStringList{"Butterfly, 3."});
+        QCOMPARE(key(Qt::Key_4), QStringList{"Snail, 4. Row 1, 2 question marks."});
+        QCOMPARE(key(Qt::Key_P), QStringList{"Paused."});
+        QCOMPARE(key(Qt::Key_P), QStringList{"Running."});
+        QCOMPARE(key(Qt::Key_T), QStringList{"Time 000. Best time 999."});
+        // The reveal key's moment is told while it lasts; the message keeps its words after.
+        QStringList during = said([&] { pressKey(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); });
+        QCOMPARE(during, QStringList{"The answer is Rabbit, Snail, Penguin, Striped fish."});
+        QCOMPARE(textOf(AsWidget(f->PaintBox2)), QString());
+        // The clock running low: once at 900 and once at 990, not every second.
+        QStringList low;
+        for (int s = 0; s < 995; ++s)
+            low += said([&] { f->Timer1Timer(f->Timer1); });
+        QCOMPARE(low, (QStringList{"99 seconds left.", "9 seconds left."}));
+        // The winning row, heard before the message opens; then the answer on the strip.
+        QStringList beforeMessage;
+        dialogs.onShow = [&](const DialogRequest &) { beforeMessage = heard; };
+        const QStringList after = said([&] {
+            for (Qt::Key k : {Qt::Key_6, Qt::Key_4, Qt::Key_1, Qt::Key_5})
+                pressKey(f, k);
+        });
+        QCOMPARE(beforeMessage.join(QLatin1Char(' ')),
+                 QStringLiteral("Rabbit, 1. Snail, 2. Penguin, 3. Striped fish, 4. Row 2, 4 ticks."));
+        QCOMPARE(after.last(), QStringLiteral("The answer is Rabbit, Snail, Penguin, Striped fish."));
+        QCOMPARE(key(Qt::Key_S), QStringList{"New game, eight rows, 999 seconds."});
+        Seams().AccessibleEvent = nullptr;
+    }
+
+    // Review by position: each text's characters lie where it is shown.
+    void textsHaveTheirPlaces()
+    {
+        DialogRecorder dialogs;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        startWithQuietClock(f);
+        for (int a : {1, 2, 3, 4, 5})
+            act(AsWidget(f->AnimalImage(a)));
+        QAccessibleTextInterface *board = acc(AsWidget(f->Paintbox1))->textInterface();
+        const QPoint origin = AsWidget(f->Paintbox1)->mapToGlobal(QPoint(0, 0));
+        const QString t = board->text(0, board->characterCount());
+        const int second = int(t.indexOf(QLatin1Char('\n'))) + 1;
+        // Row 1 on the first drawn row, row 2 on the second, 32 pixels lower; left to right.
+        QCOMPARE(board->characterRect(0).top(), origin.y() + 2);
+        QCOMPARE(board->characterRect(second).top(), origin.y() + 34);
+        QVERIFY(board->characterRect(0).left() >= origin.x() + 5);
+        QVERIFY(board->characterRect(1).left() > board->characterRect(0).left());
+        QCOMPARE(board->offsetAtPoint(board->characterRect(second + 3).center()), second + 3);
+        for (QObject *o : std::initializer_list<QObject *>{AsWidget(f->Label1), AsWidget(f->lblBestTime)}) {
+            QAccessibleTextInterface *text = acc(o)->textInterface();
+            const QRect r = text->characterRect(0);
+            QVERIFY2(!r.isEmpty(), qPrintable(o->objectName()));
+            QVERIFY(QRect(AsWidget(static_cast<QWidget *>(o))->mapToGlobal(QPoint(0, 0)), static_cast<QWidget *>(o)->size()).contains(r));
+        }
     }
 
     void marksAreCountedInWords_data()
@@ -512,6 +598,14 @@ private slots:
         QCOMPARE(textOf(AsWidget(about.Memo1)), TAboutBox::Notice().join(QLatin1Char('\n')));
         QVERIFY(stateOf(AsWidget(about.Memo1)).readOnly);
         QVERIFY(stateOf(AsWidget(about.OKButton)).defaultButton);
+        // On opening, the whole of it: the name, the notice, each figure after its caption.
+        QCOMPARE(acc(AsWidget(&about))->text(QAccessible::Description),
+                 QStringLiteral("Quennick Zoravel. ") + TAboutBox::Notice().join(QLatin1Char(' ')).simplified() +
+                     QStringLiteral(" Physical Memory Available to Windows: ") + about.PhysMem->Caption() +
+                     QStringLiteral(" Memory in Use: ") + about.FreeRes->Caption());
+        const auto labelled = acc(AsWidget(about.PhysMem))->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled[0].first->object(), AsWidget(about.Label3));
 
         // The OK button's action closes the window.
         QTimer::singleShot(0, AsWidget(&about), [&] { act(AsWidget(about.OKButton)); });

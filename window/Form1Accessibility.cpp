@@ -58,7 +58,8 @@ TForm1::Heard TForm1::hearNow() const
     Heard h;
     h.known = true;
     h.scored = ScoredRows.size();
-    h.entries = EntryNo >= 1 ? int(4 * h.scored) + EntryNo - 1 : 0;
+    // The row just scored counts whole, before the counters move to the next.
+    h.entries = EntryNo >= 1 ? int(4 * h.scored) + (int32_t(h.scored) < RowNo ? EntryNo - 1 : 0) : 0;
     std::copy(Answer, Answer + 4, h.answer);
     h.seconds = Seconds;
     h.running = Timer1->Enabled();
@@ -72,13 +73,13 @@ QString TForm1::AccessibleNews()
 {
     const Heard was = std::exchange(m_heard, hearNow());
     const Heard &now = m_heard;
-    QStringList said;
+    QStringList said; // without colons: a screen reader speaks them as words
     // A game that has just begun: nothing entered, no second gone, and not the same one.
     const bool newGame = now.running && now.entries == 0 && now.seconds == 0 &&
                          (!was.known || was.entries != 0 || was.seconds != 0 || !std::equal(was.answer, was.answer + 4, now.answer) ||
                           (!was.running && !was.paused));
     if (newGame) {
-        said << QStringLiteral("New game: eight rows, 999 seconds.");
+        said << QStringLiteral("New game, eight rows, 999 seconds.");
     } else {
         if (now.paused != was.paused)
             said << (now.paused ? QStringLiteral("Paused.") : QStringLiteral("Running."));
@@ -91,7 +92,7 @@ QString TForm1::AccessibleNews()
             said << QStringLiteral("%1, %2.").arg(animalName(animal)).arg(place + 1);
         }
         for (size_t r = was.scored; r < now.scored && now.entries > 0; ++r)
-            said << QStringLiteral("Row %1: %2").arg(r + 1).arg(marks(ScoredRows[r].Ticks, ScoredRows[r].Crosses));
+            said << QStringLiteral("Row %1, %2").arg(r + 1).arg(marks(ScoredRows[r].Ticks, ScoredRows[r].Crosses));
         // The clock running low, once each as it passes.
         for (int32_t at : {900, 990})
             if (was.seconds < at && now.seconds >= at && now.running)
@@ -100,7 +101,7 @@ QString TForm1::AccessibleNews()
     if (now.asked.TimeRequests != was.asked.TimeRequests)
         said << QStringLiteral("Time %1. Best time %2.").arg(Label1->Caption(), lblBestTime->Caption());
     if (!now.answerShown.isEmpty() && now.answerShown != was.answerShown)
-        said << QStringLiteral("Answer: %1.").arg(now.answerShown);
+        said << QStringLiteral("The answer is %1.").arg(now.answerShown);
     return said.join(QLatin1Char(' '));
 }
 

@@ -275,7 +275,7 @@ def main():
         fail_now("the game window is not in the accessibility tree")
     dump("the game window before the first game", win)
 
-    table = [("push button", "Start New"), ("push button", "Pause"), ("push button", "About Zoravel"),
+    table = [("push button", "Start New"), ("check box", "Pause"), ("push button", "About Zoravel"),
              ("push button", "Exit"), ("image", "Move handle"), ("label", "Time"), ("label", "Best time"),
              ("text", "Check board"), ("text", "Answer"),
              ("label", "The animal is right but not its position."),
@@ -291,7 +291,7 @@ def main():
     check("nothing unnamed in the window", all(d.name for d in descendants(win)))
 
     start = found[("push button", "Start New")]
-    pause = found[("push button", "Pause")]
+    pause = found[("check box", "Pause")]
     board = found[("text", "Check board")]
     answer_text = found[("text", "Answer")]
     clock = found[("label", "Time")]
@@ -331,7 +331,7 @@ def main():
     check("paused: Pause reads pressed", wait_for(3, lambda: pyatspi.STATE_PRESSED in states(pause)))
     check("paused: the board reads Paused", wait_for(3, lambda: text(board) == "Paused"))
     check("paused: the animals are unavailable", not any(enabled(a) for a in animal.values()))
-    check("told: Pause is checked", was_told("object:state-changed:checked", "Pause (push button)", lambda d: d == 1))
+    check("told: Pause is checked", was_told("object:state-changed:checked", "Pause (check box)", lambda d: d == 1))
     dump("paused", win)
     press(pause)
     check("resumed: the board reads its row again", wait_for(3, lambda: scored_row(board, 1)))

@@ -10,9 +10,9 @@ source "$(dirname "$0")/orca.sh" "$@"
 
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
 ANIMAL_ERE='(Penguin|Red bird|Butterfly|Snail|Striped fish|Rabbit)'
-# Where a text has punctuation, Orca's default punctuation level may say its name ("New game
+# Between words, punctuation, which Orca's default punctuation level may say by name ("New game
 # colon: eight rows", "quennick at zoravel dot example").
-P='[ :.@-]*( (colon|dash|at|dot))?[ :.@-]*'
+P='[ :,.@-]*( (colon|dash|at|dot))?[ :,.@-]*'
 ANSWER_ERE="Answer${P}(${ANIMAL_ERE}, ){3}${ANIMAL_ERE}"
 TIME_KEY=t   # says the time and the best time
 ABOUT_KEY=a  # opens the About window
