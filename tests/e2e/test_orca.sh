@@ -13,7 +13,7 @@ ANIMAL_ERE='(Penguin|Red bird|Butterfly|Snail|Striped fish|Rabbit)'
 # Between words, punctuation, which Orca's default punctuation level may say by name ("New game
 # colon: eight rows", "quennick at zoravel dot example").
 P='[ :,.@-]*( (colon|dash|at|dot))?[ :,.@-]*'
-ANSWER_ERE="Answer${P}(${ANIMAL_ERE}, ){3}${ANIMAL_ERE}"
+ANSWER_ERE="[Aa]nswer(${P}is)?${P}(${ANIMAL_ERE}, ){3}${ANIMAL_ERE}"
 TIME_KEY=t   # says the time and the best time
 ABOUT_KEY=a  # opens the About window
 
