@@ -43,8 +43,12 @@ ORCA_PID=
 
 orca_cleanup() {
     local rc=$?
+    if [ "$rc" != 0 ] && [ "${ZORAVEL_ORCA_DEBUG:-0}" = 1 ] && kill -0 "$ORCA_PID" 2>/dev/null; then
+        kill -ABRT "$ORCA_PID" # Python's fault handler writes every thread's stack to orca.log
+        sleep 1
+    fi
     stop_game
-    stop_process "$ORCA_PID"
+    { stop_process "$ORCA_PID"; } 2>/dev/null
     stop_process "$SPEECH_PID"
     stop_process "$A11Y_BUS_PID"
     if [ -f "$SPOKEN" ]; then
@@ -109,10 +113,21 @@ start_orca() {
     SPEECH_PID=$!
     wait_for 10 speech_up || die "speech-dispatcher did not start: $(tail -5 "$WORK/speech.log")"
 
-    mkdir -p "$WORK/orca-prefs"
+    # Orca counts the user's other Orcas with pgrep: it will not start beside one, and --replace
+    # kills them all (a player's own screen reader, another test's). Here it sees only its own
+    # session's.
+    mkdir -p "$WORK/orca-prefs" "$WORK/bin"
+    cat >"$WORK/bin/pgrep" <<EOF
+#!/bin/sh
+for p in \$(/usr/bin/pgrep "\$@"); do
+    grep -qxz 'ZORAVEL_E2E_WORK=$WORK' /proc/\$p/environ 2>/dev/null && echo \$p
+done
+exit 0
+EOF
+    chmod +x "$WORK/bin/pgrep"
     local debug=()
     [ "${ZORAVEL_ORCA_DEBUG:-0}" = 1 ] && debug=(--debug-file="$WORK/orca-debug.txt")
-    orca --replace --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
+    PATH="$WORK/bin:$PATH" PYTHONFAULTHANDLER=1 orca --user-prefs="$WORK/orca-prefs" "${debug[@]}" >"$WORK/orca.log" 2>&1 &
     ORCA_PID=$!
     wait_said 20 'Screen reader on' 0 || die "Orca did not start: $(tail -5 "$WORK/orca.log")"
     log "Orca is on"

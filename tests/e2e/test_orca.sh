@@ -3,15 +3,19 @@
 # written to a file (orca.sh). The player presses keys (xdotool) and knows only what Orca said:
 # it starts a game, enters rows with 1 to 6, reads each row's score from the speech and chooses
 # the next row from the scores alone (the first arrangement that agrees with every score so far),
-# until the win is spoken. It also hears the answer the reveal key shows (checked against the
-# winning row afterwards, never used to play), the time on request, Pause's two states, and the
-# About window read whole.
+# until the win is spoken. It also hears a repeated entry refused, the answer the reveal key
+# shows (checked against the winning row afterwards, never used to play), the time on request,
+# Pause's two states, and the About window read whole.
 source "$(dirname "$0")/orca.sh" "$@"
 
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
 ANIMAL_ERE='(Penguin|Red bird|Butterfly|Snail|Striped fish|Rabbit)'
-TIME_KEY=${ZORAVEL_ORCA_TIME_KEY:-t}     # says the time and the best time
-ABOUT_KEY=${ZORAVEL_ORCA_ABOUT_KEY:-a}   # opens the About window
+# Between words, punctuation, which Orca's default punctuation level may say by name ("New game
+# colon: eight rows", "quennick at zoravel dot example").
+P='[ :,.@-]*( (colon|dash|at|dot))?[ :,.@-]*'
+ANSWER_ERE="[Aa]nswer(${P}is)?${P}(${ANIMAL_ERE}, ){3}${ANIMAL_ERE}"
+TIME_KEY=t   # says the time and the best time
+ABOUT_KEY=a  # opens the About window
 
 # The first of the 360 arrangements (four different animals, as digits) that gives every row
 # played so far the score it got; HISTORY holds "guess ticks marks" lines.
@@ -47,7 +51,7 @@ count_of() {
     esac
 }
 # score_of UTTERANCE: "TICKS MARKS" from "Row 2: 1 tick, 2 question marks" (a count not named
-# is none).
+# is none; "No marks" is none of either).
 score_of() {
     local t q
     t=$(grep -oE '[A-Za-z0-9]+ ticks?' <<<"$1" | head -1 | cut -d' ' -f1)
@@ -70,14 +74,14 @@ wait_quiet 1
 m=$(said_mark)
 key s
 GAME_T0=$(now_ms)
-wait_said 10 'New game[:,] eight rows, 999 seconds' "$m" || die "no new game announced after S"
+wait_said 10 "New game${P}eight rows, 999 seconds" "$m" || die "no new game announced after S"
 ok "heard: $SAID"
 
 # The reveal key's answer: heard, kept to check the win against, not used to play.
 m=$(said_mark)
 key ctrl+alt+z
-if wait_said 5 "(${ANIMAL_ERE}.*){4}" "$m"; then
-    REVEALED=$(animals_in "$SAID")
+if wait_said 5 "$ANSWER_ERE" "$m"; then
+    REVEALED=$(animals_in "$(grep -oE "$ANSWER_ERE" <<<"$SAID")")
     ok "the reveal key's answer heard: $SAID"
 else
     fail "the reveal key's answer is not spoken"
@@ -101,11 +105,17 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
     rowmark=$(said_mark)
     for i in 1 2 3 4; do
         k=${guess:$((i - 1)):1}
+        if [ "$row" = 2 ] && [ "$i" = 2 ]; then # once, the first entry again: refused, and said so
+            m=$(said_mark)
+            key "${guess:0:1}"
+            wait_said 5 "${ANIMALS[${guess:0:1}]} already in this row" "$m" &&
+                ok "heard: $SAID" || fail "a repeated entry is not refused aloud"
+        fi
         m=$(said_mark)
         key "$k"
         wait_said 5 "${ANIMALS[$k]}, [0-9]" "$m" || die "row $row: entry ${ANIMALS[$k]} ($k) not spoken"
     done
-    wait_said 5 "Row $row[:,] .*(tick|question mark)" "$rowmark" ||
+    wait_said 5 "Row $row${P}.*(tick|question mark|No marks)" "$rowmark" ||
         die "row $row: the score is not spoken"
     score=$(score_of "$SAID")
     case "$score" in *x*) die "row $row: a score that cannot be read: $SAID" ;; esac
@@ -113,7 +123,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
     HISTORY+="$guess $score"$'\n'
     [ "${score%% *}" = 4 ] && WON=$guess
 
-    # Halfway, the player asks for the time, and tries a repeated entry.
+    # After the second row the player asks for the time.
     if [ "$row" = 2 ] && [ -z "$WON" ]; then
         m=$(said_mark)
         key "$TIME_KEY"
@@ -121,6 +131,7 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
             t=$(grep -oE 'Time[^0-9]*[0-9]+' <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
             limit=$((($(now_ms) - GAME_T0) / 1000 + 1))
             if [ "$((10#$t))" -le "$limit" ]; then ok "the time on request: $SAID"; else fail "the time said, $t s, is past $limit s"; fi
+            grep -qE 'Best time[^0-9]*[0-9]+' <<<"$SAID" || fail "the best time is not said with the time"
         else
             fail "the time is not spoken on request ($TIME_KEY)"
         fi
@@ -139,10 +150,12 @@ if wait_said 5 'Another Congraulation! You have broken the best time record' "$m
 fi
 wait_for 3 only_game_window || die "a message stays open"
 
-# The answer is on the strip now: Orca must have said it since the winning row.
-wait_said 5 "(${ANIMAL_ERE}.*){4}" "$rowmark" >/dev/null
-said_since "$rowmark" | grep -E "(${ANIMAL_ERE}.*){4}" | while read -r line; do animals_in "$line"; echo; done |
-    grep -qx "$WON" && ok "the answer spoken after the win" || fail "the answer is not spoken after the win"
+# The answer is on the strip now: Orca says it.
+if wait_said 5 "$ANSWER_ERE" "$rowmark"; then
+    check "the answer spoken after the win ($SAID)" [ "$(animals_in "$(grep -oE "$ANSWER_ERE" <<<"$SAID")")" = "$WON" ]
+else
+    fail "the answer is not spoken after the win"
+fi
 
 # About, read whole, values included.
 wait_quiet 1
@@ -151,9 +164,8 @@ key "$ABOUT_KEY"
 wait_said 5 'About Zoravel' "$m" || die "About ($ABOUT_KEY) is not spoken"
 wait_quiet 1
 about=$(said_since "$m")
-# Orca speaks most punctuation as words: ":" as "colon", "@" as "at", "." within a word as "dot".
-for want in 'Quennick Zoravel' 'Physical Memory Available to Windows( colon)?:? *[0-9]' 'Memory in Use( colon)?:? *[0-9]' \
-    'Zoravel is freeware' 'Author +(colon|:) +Quennick' 'Email +(colon|:) +quennick( at |@)zoravel( dot |\.)example'; do
+for want in 'Quennick Zoravel' "Physical Memory Available to Windows$P[0-9]" "Memory in Use$P[0-9]" \
+    'Zoravel is freeware' "Author${P}Quennick" "quennick${P}zoravel${P}example"; do
     grep -qE -- "$want" <<<"$about" && ok "About reads '$want'" || fail "About does not read '$want'"
 done
 key Return
