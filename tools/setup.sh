@@ -32,6 +32,8 @@ TEST_PACKAGES=(
   orca speech-dispatcher libglib2.0-bin
   # the sessions: a real X window manager, a Wayland compositor and Qt's Wayland plugin
   openbox weston qt6-wayland
+  # the Windows build: MinGW-w64's cross compiler, and Wine to run what it builds
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 
 # The benchmarks' list is bench/run.sh's own, the package build's is tools/package's.
