@@ -28,6 +28,8 @@ TEST_PACKAGES=(
   dbus at-spi2-core python3-pyatspi
   # the sessions: a real X window manager, a Wayland compositor and Qt's Wayland plugin
   openbox weston qt6-wayland
+  # the browser: the core built with Emscripten, its tests under node, a page in headless Chromium
+  emscripten chromium
 )
 
 # The benchmarks' list is bench/run.sh's own, the package build's is tools/package's.
