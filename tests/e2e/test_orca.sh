@@ -74,7 +74,14 @@ wait_quiet 1
 m=$(said_mark)
 key s
 GAME_T0=$(now_ms)
-wait_said 10 "New game${P}eight rows, 999 seconds" "$m" || die "no new game announced after S"
+if ! wait_said 4 "New game${P}eight rows, 999 seconds" "$m"; then
+    # Under openbox a key sent while the focus still moves from the splash to the game window
+    # can be lost before any client sees it: then not even Orca's echo was heard. Once more.
+    said_since "$m" | grep -qi '^s\.\?$' && die "S was heard but no new game announced"
+    m=$(said_mark)
+    key s
+    wait_said 10 "New game${P}eight rows, 999 seconds" "$m" || die "no new game announced after S"
+fi
 ok "heard: $SAID"
 
 # The reveal key's answer: heard, kept to check the win against, not used to play.
