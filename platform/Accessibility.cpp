@@ -8,6 +8,7 @@
 #include "platform/Memo.h"
 #include "platform/QtAccess.h"
 #include "platform/Seams.h"
+#include "platform/qt/QtConvert.h"
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -342,7 +343,7 @@ public:
         const TAccessibleDescription d = describe(control());
         QRect local;
         if (d.LineRect) {
-            local = d.LineRect(line).ToQRect();
+            local = ToQRect(d.LineRect(line));
         } else {
             const int h = widget()->height();
             local = QRect(0, h * line / lines, widget()->width(), h * (line + 1) / lines - h * line / lines);

@@ -1,10 +1,7 @@
 #pragma once
 #include "platform/Color.h"
+#include "platform/core/Brush.h"
 
-enum TBrushStyle { bsSolid, bsClear };
-
-// How a surface fills: with a colour, or not at all.
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
+using core::TBrush;
+using core::TBrushStyle;
+using enum core::TBrushStyle;

@@ -1,6 +1,7 @@
 #include "platform/Button.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/qt/QtConvert.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/Density.h"
 #include "platform/Picture.h"
+#include "platform/qt/QtConvert.h"
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
@@ -33,7 +34,7 @@ void TCanvas::FillRect(const TRect &r)
 {
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
-    paint([&](QPainter &p) { p.fillRect(r.ToQRect(), ToQColor(Brush.Color)); });
+    paint([&](QPainter &p) { p.fillRect(ToQRect(r), ToQColor(Brush.Color)); });
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
@@ -96,7 +97,7 @@ void TCanvas::CopyRect(const TRect &dest, const TCanvas &source, const TRect &sr
     const QRectF from(src.Left * r, src.Top * r, src.Width() * r, src.Height() * r);
     paint([&](QPainter &p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QRectF(dest.ToQRect()), img, from);
+        p.drawImage(QRectF(ToQRect(dest)), img, from);
     });
 }
 
@@ -122,7 +123,7 @@ void TCanvas::StretchDraw(const TRect &r, const TPicture &picture)
         return;
     }
     const QImage img = picture.ToImage();
-    paint([&](QPainter &p) { p.drawImage(r.ToQRect(), img); });
+    paint([&](QPainter &p) { p.drawImage(ToQRect(r), img); });
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)
@@ -191,7 +192,7 @@ void TCanvas::TextRect(const TRect &r, const QString &text, TTextFormat format)
     }
 
     paint([&](QPainter &p) {
-        p.setClipRect(r.ToQRect(), Qt::IntersectClip);
+        p.setClipRect(ToQRect(r), Qt::IntersectClip);
         p.setFont(f);
         p.setPen(ToQColor(Font.Color));
         // One line every text height, as the text measurement gives it.

@@ -1,32 +1,24 @@
 #pragma once
-#include <QColor>
-#include <cstdint>
+#include "platform/core/Color.h"
 
-// A colour is 00BBGGRR; with the top bit set it names system colour n.
-using TColor = uint32_t;
+using core::GetBValue;
+using core::GetGValue;
+using core::GetRValue;
+using core::RGBColor;
+using core::TColor;
 
-constexpr TColor RGBColor(int r, int g, int b)
-{
-    return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
-}
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clSystemColor = 0x80000000;
-constexpr TColor clWindow = 0x80000005;
-constexpr TColor clWindowText = 0x80000008;
-constexpr TColor clBtnFace = 0x8000000F;
-constexpr TColor clBtnShadow = 0x80000010;
-constexpr TColor clBtnText = 0x80000012;
-constexpr TColor clBtnHighlight = 0x80000014;
+using core::clBlack;
+using core::clBtnFace;
+using core::clBtnHighlight;
+using core::clBtnShadow;
+using core::clBtnText;
+using core::clGray;
+using core::clLime;
+using core::clRed;
+using core::clSystemColor;
+using core::clWhite;
+using core::clWindow;
+using core::clWindowText;
 
 // Resolves a system colour from the current palette; a plain colour is returned unchanged.
 TColor ColorToRGB(TColor color);
-QColor ToQColor(TColor color);
-inline int GetRValue(TColor c) { return int(c & 0xFF); }
-inline int GetGValue(TColor c) { return int((c >> 8) & 0xFF); }
-inline int GetBValue(TColor c) { return int((c >> 16) & 0xFF); }
-inline TColor FromQColor(const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); }

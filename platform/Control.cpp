@@ -2,6 +2,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/qt/QtConvert.h"
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -96,16 +97,6 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
-}
-
-std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return mbLeft;
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return std::nullopt; // back, forward and the rest: no control knows them
-    }
 }
 
 void TControl::paintEvent(QPaintEvent *)

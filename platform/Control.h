@@ -4,7 +4,6 @@
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include <QWidget>
-#include <optional>
 
 class TForm;
 
@@ -99,5 +98,3 @@ private:
     TColor m_color = clBtnFace;
 };
 
-// Left, right or middle; nothing for any other button.
-std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b);

@@ -1,6 +1,7 @@
 #include "platform/CustomControl.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/qt/QtConvert.h"
 #include <QKeyEvent>
 #include <QPainter>
 

@@ -6,6 +6,7 @@
 #include "platform/CustomControl.h"
 #include "platform/Modal.h"
 #include "platform/ScreenCentre.h"
+#include "platform/qt/QtConvert.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>

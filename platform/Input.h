@@ -1,26 +1,20 @@
 #pragma once
-#include <Qt>
-#include <cstdint>
+#include "platform/core/Input.h"
 
-// Shift state and virtual key codes as the game's handlers see them.
-enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = uint8_t;
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-using Word = uint16_t;
+using core::TMouseButton;
+using core::TShiftFlag;
+using core::TShiftState;
+using core::Word;
+using enum core::TMouseButton;
+using enum core::TShiftFlag;
 
-constexpr Word VK_RETURN = 13;
-constexpr Word VK_SHIFT = 16;
-constexpr Word VK_CONTROL = 17;
-constexpr Word VK_MENU = 18;
-constexpr Word VK_ESCAPE = 27;
-constexpr Word VK_SPACE = 32;
-constexpr Word VK_TAB = 9;
-constexpr Word VK_NUMPAD0 = 0x60;
-constexpr Word VK_NUMPAD9 = 0x69;
-// Every key the game does not know: no handler takes it.
-constexpr Word VK_UNKNOWN = 0xFF;
-
-TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
-// Letters, digits (the keypad's apart), Space, Enter, Esc, Tab, Shift, Ctrl and Alt; any other
-// key is VK_UNKNOWN.
-Word VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods);
+using core::VK_CONTROL;
+using core::VK_ESCAPE;
+using core::VK_MENU;
+using core::VK_NUMPAD0;
+using core::VK_NUMPAD9;
+using core::VK_RETURN;
+using core::VK_SHIFT;
+using core::VK_SPACE;
+using core::VK_TAB;
+using core::VK_UNKNOWN;

@@ -1,4 +1,5 @@
 #include "platform/Memo.h"
+#include "platform/qt/QtConvert.h"
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 

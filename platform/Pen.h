@@ -1,8 +1,5 @@
 #pragma once
 #include "platform/Color.h"
+#include "platform/core/Pen.h"
 
-// How a surface draws lines and outlines.
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1;
-};
+using core::TPen;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Canvas.h"
+#include "platform/core/Input.h"
 #include "platform/core/Surface.h"
 #include "platform/core/Values.h"
 #include <cstdint>
@@ -31,9 +32,8 @@ struct TWindowStyle {
 enum class TMessageKind { Plain, Question, Error };
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
-// Input, as the core's handlers see it. Keys are Windows virtual-key codes, with one code for
-// keys that have none; the port maps its own key codes to them.
-constexpr uint16_t VK_UNKNOWN = 0xFF;
+// Input, as the core's handlers see it. Keys are Windows virtual-key codes (core/Input.h), with
+// VK_UNKNOWN for keys that have none; the port maps its own key codes to them.
 struct TMouseInput {
     TWindowId Window = 0;
     TMouseButton Button = mbLeft;

@@ -2,6 +2,7 @@
 #include "controls/ColorButton95.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/qt/QtConvert.h"
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>

@@ -5,6 +5,7 @@
 #include "app/About.h"
 #include "app/Splash.h"
 #include "platform/Density.h"
+#include "platform/qt/QtConvert.h"
 #include "support/GameFixture.h"
 #include <QApplication>
 #include <QtTest>
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(shot.size(), QSize(447, 315) * k); // 894 x 630 at 2, 1341 x 945 at 3
         // The game's own numbers stay 1x numbers.
         QCOMPARE(QSize(w->ClientWidth(), w->ClientHeight()), QSize(447, 315));
-        QCOMPARE(w->Paintbox1->BoundsRect().ToQRect(), QRect(180, 46, 258, 255));
+        QCOMPARE(ToQRect(w->Paintbox1->BoundsRect()), QRect(180, 46, 258, 255));
         QCOMPARE(QSize(w->Image1->Width(), w->Image1->Height()), QSize(32, 32));
         QCOMPARE(QSize(w->Collection->Picture().Width(), w->Collection->Picture().Height()), QSize(96, 16));
         TPicture &cell = w->Collection->GetCell(2);

@@ -1,6 +1,7 @@
 // The game window's description: every control against the layout table, the window's own
 // settings, first placement, tooltips, input wiring, and how labels and shapes draw.
 #include "platform/QtAccess.h"
+#include "platform/qt/QtConvert.h"
 #include "window/GameFont.h"
 #include "support/GameFixture.h"
 #include <QFontInfo>

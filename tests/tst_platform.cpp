@@ -1,12 +1,12 @@
 // The component layer: timer rhythm, 3D frames, pixel copies, pictures, colours, tick counter.
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
-#include "platform/Color.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Picture.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
+#include "platform/qt/QtConvert.h"
 #include "support/GameFixture.h"
 #include <QApplication>
 #include <QElapsedTimer>

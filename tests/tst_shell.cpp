@@ -5,6 +5,7 @@
 #include "game/rules/Wait.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/QtConvert.h"
 #include "support/FakeTicks.h"
 #include "support/GameFixture.h"
 #include <QElapsedTimer>

@@ -40,7 +40,7 @@ public:
     TBrush Brush;
     TPen Pen;
     TFontSpec Font;
-    TColor FontColor = 0x80000008; // window text
+    TColor FontColor = clWindowText;
     TPoint PenPos;
     std::function<void()> OnChange; // called after every drawing operation
 

@@ -1,50 +1,17 @@
 #pragma once
+#include "platform/core/Brush.h"
+#include "platform/core/Color.h"
+#include "platform/core/Input.h"
+#include "platform/core/Pen.h"
+#include "platform/core/Point.h"
+#include "platform/core/Rect.h"
 #include <cstdint>
 #include <string>
 
 // The value types of drawing, free of any toolkit: what the canvas, the pictures and the port
-// pass between them. Coordinates are in 1x pixels unless a name says device pixels.
+// pass between them. Coordinates are in 1x pixels unless a name says device pixels. Colours,
+// rectangles, pens, brushes and input have headers of their own, included here.
 namespace core {
-
-// A colour is 00BBGGRR; with the top bit set it names system colour n.
-using TColor = uint32_t;
-
-constexpr TColor RGBColor(int r, int g, int b)
-{
-    return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
-}
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clSystemColor = 0x80000000;
-constexpr int GetRValue(TColor c) { return int(c & 0xFF); }
-constexpr int GetGValue(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int GetBValue(TColor c) { return int((c >> 16) & 0xFF); }
-
-// Left, top, right, bottom; right and bottom exclusive.
-struct TRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
-    bool operator==(const TRect &) const = default;
-};
-constexpr TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
-constexpr TRect Bounds(int l, int t, int w, int h) { return TRect{l, t, l + w, t + h}; }
-
-struct TPoint {
-    int X = 0, Y = 0;
-    bool operator==(const TPoint &) const = default;
-};
-
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1;
-};
-
-enum TBrushStyle { bsSolid, bsClear };
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
-};
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 
@@ -64,11 +31,6 @@ struct TTextMetrics {
     int Ascent = 0;  // from the line's top to its baseline
     int AverageCharWidth = 0;
 };
-
-// Shift state as the game's handlers see it.
-enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = uint8_t;
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 struct TSystemTime {
     uint16_t Year, Month, DayOfWeek, Day, Hour, Minute, Second, Milliseconds;

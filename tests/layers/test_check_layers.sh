@@ -20,6 +20,10 @@ good_tree() {
     printf '#pragma once\n#include "game/rules/Score.h"\n' >"$t"/platform/core/Canvas.h
     printf '#pragma once\n#include "platform/core/Canvas.h"\n' >"$t"/platform/Port.h
     printf '#include "platform/Port.h"\n#include <filesystem>\n' >"$t"/platform/null/NullPort.cpp
+    printf '#pragma once\n#include <cstdint>\n' >"$t"/platform/core/Rect.h
+    printf '#pragma once\n#include "platform/core/Rect.h"\n' >"$t"/platform/Rect.h
+    mkdir -p "$t"/platform/qt
+    printf '#include "platform/Rect.h"\n#include "platform/Form.h"\n#include <QRect>\n' >"$t"/platform/qt/QtConvert.cpp
     printf '#include "platform/Form.h"\n#include <QString>\n' >"$t"/assets/Assets.cpp
     printf '#pragma once\n' >"$t"/assets/Assets.h
     printf '#include "platform/Form.h"\n#include <QChar>\n' >"$t"/controls/Button.cpp
@@ -67,6 +71,8 @@ platform/core/Decode.cpp|#include "platform/Form.h"
 platform/core/Decode.cpp|#include "platform/null/NullPort.h"
 platform/Port.h|#include <QString>
 platform/null/NullPort.cpp|#include <X11/Xlib.h>
+platform/Rect.h|#include <QRect>
+platform/Rect.h|#include "platform/Form.h"
 platform/null/NullPort.cpp|#include <windows.h>
 controls/Button.cpp|#include <QPainter>
 window/Form1.cpp|#include "platform/QtAccess.h"

@@ -1,4 +1,5 @@
 #include "platform/Color.h"
+#include "platform/qt/QtConvert.h"
 #include <QApplication>
 #include <QPalette>
 
@@ -18,10 +19,4 @@ TColor ColorToRGB(TColor color)
     default: c = pal.color(QPalette::Window); break;
     }
     return FromQColor(c);
-}
-
-QColor ToQColor(TColor color)
-{
-    const TColor c = ColorToRGB(color);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }

@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "platform/qt/QtConvert.h"
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
@@ -31,4 +31,20 @@ Word VirtualKeyFromQt(int k, Qt::KeyboardModifiers mods)
     // Qt's other codes are not virtual keys: cut to a Word, F2 would read as '1'.
     default: return VK_UNKNOWN;
     }
+}
+
+std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return mbLeft;
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return std::nullopt; // back, forward and the rest: no control knows them
+    }
+}
+
+QColor ToQColor(TColor color)
+{
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
