@@ -1,4 +1,5 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
+#include "game/rules/Animals.h"
 #include "game/rules/Wait.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
@@ -26,7 +27,7 @@ void TForm1::ClearStrip()
 
 void TForm1::PlaceEntry(int32_t animal)
 {
-    TPicture &cell = Collection->GetCell(animal - 1);
+    TPicture &cell = Collection->GetCell(AnimalCell(animal));
     TBitmap &bmp = cell.Bitmap();
     BitBlt(Paintbox1->Canvas(), WriteCursor.Left, WriteCursor.Top, 16, 16, bmp.Canvas(), 0, 0);
     WriteCursor.Left += 24;
@@ -56,10 +57,10 @@ void TForm1::ShowAnswer()
     if (AnswerShown)
         return;
     for (int i = 1; i <= 4; ++i) {
-        auto *image = dynamic_cast<TComponent *>(FindComponent(QStringLiteral("Image%1").arg(Answer[i - 1])));
+        auto *image = dynamic_cast<TComponent *>(FindComponent(QString::fromStdString(AnimalImageName(Answer[i - 1]))));
         if (!image)
             return;
-        TPicture &cell = Collection->GetCell(image->Tag - 1);
+        TPicture &cell = Collection->GetCell(AnimalCell(image->Tag));
         BitBlt(PaintBox2->Canvas(), 4 + 20 * (i - 1), 2, 16, 16, cell.Bitmap().Canvas(), 0, 0);
         AnswerShown = true;
         AccessibleChanged(PaintBox2);

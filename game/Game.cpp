@@ -1,4 +1,5 @@
 // Game state and scoring: the hidden answer, row entry, scoring and the ends of a game.
+#include "game/rules/Animals.h"
 #include "game/rules/Answer.h"
 #include "game/rules/Score.h"
 #include "platform/Accessibility.h"
@@ -72,8 +73,8 @@ bool TForm1::CheckUser()
 
 void TForm1::Finished()
 {
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(false);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(false);
     BtnPause->SetEnabled(false);
     BtnPause->SetBevelStyle(bbRaised);
     Timer1->SetEnabled(false);
@@ -83,16 +84,16 @@ void TForm1::Finished()
 void TForm1::GamePause()
 {
     Timer1->SetEnabled(false);
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(false);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(false);
     Paintbox1->SetVisible(false);
 }
 
 void TForm1::GameRestore()
 {
     Timer1->SetEnabled(true);
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(true);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(true);
     Paintbox1->SetVisible(true);
 }
 
