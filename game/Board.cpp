@@ -1,7 +1,6 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
 #include "game/rules/Animals.h"
 #include "game/rules/Wait.h"
-#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
 #include "window/Form1.h"
@@ -13,7 +12,6 @@ void TForm1::ClearBoard()
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, Paintbox1->Width(), Paintbox1->Height()));
     ScoredRows.clear();
-    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::ClearStrip()
@@ -22,7 +20,6 @@ void TForm1::ClearStrip()
     c.Brush.Color = clWhite;
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, PaintBox2->Width(), PaintBox2->Height()));
-    AccessibleChanged(PaintBox2);
 }
 
 void TForm1::PlaceEntry(int32_t animal)
@@ -31,7 +28,6 @@ void TForm1::PlaceEntry(int32_t animal)
     TBitmap &bmp = cell.Bitmap();
     BitBlt(Paintbox1->Canvas(), WriteCursor.Left, WriteCursor.Top, 16, 16, bmp.Canvas(), 0, 0);
     WriteCursor.Left += 24;
-    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::CursorToNextRow()
@@ -63,7 +59,6 @@ void TForm1::ShowAnswer()
         TPicture &cell = Collection->GetCell(AnimalCell(image->Tag));
         BitBlt(PaintBox2->Canvas(), 4 + 20 * (i - 1), 2, 16, 16, cell.Bitmap().Canvas(), 0, 0);
         AnswerShown = true;
-        AccessibleChanged(PaintBox2);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "game/rules/Animals.h"
 #include "game/rules/Answer.h"
 #include "game/rules/Score.h"
-#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemTime.h"
 #include "window/Form1.h"
@@ -57,7 +56,6 @@ bool TForm1::CheckUser()
 {
     const RowScore score = ScoreRow(Answer, RowEntries);
     ScoredRows.push_back({{RowEntries[0], RowEntries[1], RowEntries[2], RowEntries[3]}, score.Ticks, score.Crosses});
-    AccessibleChanged(Paintbox1);
     m_markX = WriteCursor.Left;
     for (int i = 0; i < score.Ticks; ++i)
         DrawTick();

@@ -11,6 +11,7 @@ void TForm1::EnterAnimal(int n)
         return;
     const bool repeat = EntryNo >= 1 && EntryNo <= 4 && std::count(RowEntries, RowEntries + EntryNo - 1, n);
     Image1DblClick(image);
+    // A refused repeat changes nothing a screen reader reads: it is news only as asked for.
     if (repeat) {
         ++AskedToHear.Refusals;
         AskedToHear.RefusedAnimal = n;
