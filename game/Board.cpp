@@ -1,6 +1,6 @@
 // The check board and the answer strip: what is drawn where, and the reveal key.
+#include "game/rules/Animals.h"
 #include "game/rules/Wait.h"
-#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
 #include "window/Form1.h"
@@ -12,7 +12,6 @@ void TForm1::ClearBoard()
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, Paintbox1->Width(), Paintbox1->Height()));
     ScoredRows.clear();
-    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::ClearStrip()
@@ -21,16 +20,14 @@ void TForm1::ClearStrip()
     c.Brush.Color = clWhite;
     c.Brush.Style = bsSolid;
     c.FillRect(Rect(0, 0, PaintBox2->Width(), PaintBox2->Height()));
-    AccessibleChanged(PaintBox2);
 }
 
 void TForm1::PlaceEntry(int32_t animal)
 {
-    TPicture &cell = Collection->GetCell(animal - 1);
+    TPicture &cell = Collection->GetCell(AnimalCell(animal));
     TBitmap &bmp = cell.Bitmap();
     BitBlt(Paintbox1->Canvas(), WriteCursor.Left, WriteCursor.Top, 16, 16, bmp.Canvas(), 0, 0);
     WriteCursor.Left += 24;
-    AccessibleChanged(Paintbox1);
 }
 
 void TForm1::CursorToNextRow()
@@ -56,13 +53,12 @@ void TForm1::ShowAnswer()
     if (AnswerShown)
         return;
     for (int i = 1; i <= 4; ++i) {
-        auto *image = dynamic_cast<TComponent *>(FindComponent(QStringLiteral("Image%1").arg(Answer[i - 1])));
+        auto *image = dynamic_cast<TComponent *>(FindComponent(QString::fromStdString(AnimalImageName(Answer[i - 1]))));
         if (!image)
             return;
-        TPicture &cell = Collection->GetCell(image->Tag - 1);
+        TPicture &cell = Collection->GetCell(AnimalCell(image->Tag));
         BitBlt(PaintBox2->Canvas(), 4 + 20 * (i - 1), 2, 16, 16, cell.Bitmap().Canvas(), 0, 0);
         AnswerShown = true;
-        AccessibleChanged(PaintBox2);
     }
 }
 

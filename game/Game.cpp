@@ -1,7 +1,7 @@
 // Game state and scoring: the hidden answer, row entry, scoring and the ends of a game.
+#include "game/rules/Animals.h"
 #include "game/rules/Answer.h"
 #include "game/rules/Score.h"
-#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemTime.h"
 #include "window/Form1.h"
@@ -56,7 +56,6 @@ bool TForm1::CheckUser()
 {
     const RowScore score = ScoreRow(Answer, RowEntries);
     ScoredRows.push_back({{RowEntries[0], RowEntries[1], RowEntries[2], RowEntries[3]}, score.Ticks, score.Crosses});
-    AccessibleChanged(Paintbox1);
     m_markX = WriteCursor.Left;
     for (int i = 0; i < score.Ticks; ++i)
         DrawTick();
@@ -72,8 +71,8 @@ bool TForm1::CheckUser()
 
 void TForm1::Finished()
 {
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(false);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(false);
     BtnPause->SetEnabled(false);
     BtnPause->SetBevelStyle(bbRaised);
     Timer1->SetEnabled(false);
@@ -83,16 +82,16 @@ void TForm1::Finished()
 void TForm1::GamePause()
 {
     Timer1->SetEnabled(false);
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(false);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(false);
     Paintbox1->SetVisible(false);
 }
 
 void TForm1::GameRestore()
 {
     Timer1->SetEnabled(true);
-    for (int n = 1; n <= 6; ++n)
-        AnimalImage(n)->SetEnabled(true);
+    for (const TAnimal &a : Animals)
+        AnimalImage(a.Number)->SetEnabled(true);
     Paintbox1->SetVisible(true);
 }
 

@@ -47,7 +47,8 @@ void HideFromAccessibility(TControl *control);
 
 // What a screen reader may have read of the control may have changed (its name, text or
 // pressed state): once the current handler has finished, the changes are told as events.
-// Costs nothing while no screen reader listens.
+// Costs nothing while no screen reader listens. Captions, visibility and drawing on an image's
+// or a paint box's canvas call it themselves.
 void AccessibleChanged(TControl *control);
 
 // What a window tells a screen reader at once, wherever the keyboard is: asked whenever what a

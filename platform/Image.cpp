@@ -1,4 +1,5 @@
 #include "platform/Image.h"
+#include "platform/Accessibility.h"
 #include "platform/Exception.h"
 
 TImage::TImage(TForm *owner) : TControl(owner)
@@ -32,7 +33,12 @@ TCanvas &TImage::Canvas()
         throw Exception(QStringLiteral("Can only modify an image if it contains a bitmap"));
     }
     TCanvas &c = m_picture.Bitmap().Canvas();
-    c.OnChange = [this] { update(); };
+    // What is drawn is what a screen reader may read of the image (the check board's text):
+    // whoever draws need not tell it.
+    c.OnChange = [this] {
+        update();
+        AccessibleChanged(this);
+    };
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/PaintBox.h"
+#include "platform/Accessibility.h"
 #include "platform/Density.h"
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -51,6 +52,7 @@ TCanvas &TPaintBox::Canvas()
             if (isVisible())
                 repaint();
             m_ownRepaint = false;
+            AccessibleChanged(this); // as for an image's canvas
         };
     }
     return *m_canvas;

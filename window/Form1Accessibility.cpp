@@ -1,4 +1,5 @@
 // What a screen reader reads of the game window, in the order a player meets it.
+#include "game/rules/Animals.h"
 #include "platform/Accessibility.h"
 #include "window/Form1.h"
 #include <QStringList>
@@ -9,8 +10,8 @@ namespace {
 
 QString animalName(int32_t n)
 {
-    static const char *const names[7] = {"", "Penguin", "Red bird", "Butterfly", "Snail", "Striped fish", "Rabbit"};
-    return n >= 1 && n <= 6 ? QString::fromLatin1(names[n]) : QString();
+    const TAnimal *a = AnimalNumbered(n);
+    return a ? QString::fromLatin1(a->Name) : QString();
 }
 
 QString animalList(const int32_t *animals, int count)
@@ -136,10 +137,10 @@ void TForm1::DescribeForAccessibility()
     SetAccessibleDescription(BtnPause, {R::ToggleButton, QStringLiteral("Pause"), {}, QStringLiteral("P"), {}, click(BtnPause),
                                         [this] { return BtnPause->BevelStyle() == bbLowered; }, {}, {}});
 
-    for (int n = 1; n <= 6; ++n) {
-        TImage *image = AnimalImage(n);
-        SetAccessibleDescription(image, {R::PushButton, animalName(n), {}, QString::number(n), {},
-                                         [this, n] { EnterAnimal(n); }, {}, {}, {}});
+    for (const TAnimal &a : Animals) {
+        const int n = a.Number;
+        SetAccessibleDescription(AnimalImage(n), {R::PushButton, QString::fromLatin1(a.Name), {}, QString(QLatin1Char(a.Key)), {},
+                                                  [this, n] { EnterAnimal(n); }, {}, {}, {}});
     }
     TAccessibleDescription board{R::ReadOnlyText, QStringLiteral("Check board"), {}, {}, [this] { return BoardText(); }, {}, {}, {}, {}};
     // Row n's cells and marks, as they are drawn.

@@ -1,4 +1,5 @@
 // Play without a mouse: the keys seen by the window before its focused control.
+#include "game/rules/Animals.h"
 #include "platform/Accessibility.h"
 #include "window/Form1.h"
 #include <algorithm>
@@ -10,6 +11,7 @@ void TForm1::EnterAnimal(int n)
         return;
     const bool repeat = EntryNo >= 1 && EntryNo <= 4 && std::count(RowEntries, RowEntries + EntryNo - 1, n);
     Image1DblClick(image);
+    // A refused repeat changes nothing a screen reader reads: it is news only as asked for.
     if (repeat) {
         ++AskedToHear.Refusals;
         AskedToHear.RefusedAnimal = n;
@@ -23,10 +25,11 @@ void TForm1::KeyboardPlay(Word Key, TShiftState Shift)
     if (KeyAutoRepeat())
         return;
     const TShiftState held = Shift & (ssShift | ssAlt | ssCtrl);
-    // 1 to 6 on the main row or the keypad: the animal's double-click, with its refusals.
-    const int digit = Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9 ? Key - VK_NUMPAD0 : Key - '0';
-    if (digit >= 1 && digit <= 6 && !(held & (ssCtrl | ssAlt))) {
-        EnterAnimal(digit);
+    // An animal's digit on the main row or the keypad: its double-click, with its refusals.
+    const Word digit = Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9 ? Word('0' + (Key - VK_NUMPAD0)) : Key;
+    const TAnimal *animal = digit < 0x80 ? AnimalForKey(char(digit)) : nullptr;
+    if (animal && !(held & (ssCtrl | ssAlt))) {
+        EnterAnimal(animal->Number);
         return;
     }
     if (!(held & (ssCtrl | ssAlt))) {

@@ -1,6 +1,7 @@
 // The game window's layout: its controls, their settings and wiring, and its creation.
 #include "window/Form1.h"
 #include "assets/Assets.h"
+#include "game/rules/Animals.h"
 #include "platform/Description.h"
 #include "window/GameFont.h"
 
@@ -72,8 +73,8 @@ void TForm1::FormCreate(TObject *)
 
 TImage *TForm1::AnimalImage(int n) const
 {
-    TImage *const images[6] = {Image1, Image2, Image3, Image4, Image5, Image6};
-    return n >= 1 && n <= 6 ? images[n - 1] : nullptr;
+    TImage *const images[AnimalCount] = {Image1, Image2, Image3, Image4, Image5, Image6};
+    return AnimalNumbered(n) ? images[n - 1] : nullptr;
 }
 
 void TForm1::CreateControls()
@@ -102,17 +103,16 @@ void TForm1::CreateControls()
     Quennick = image(this, "Quennick", 9, 9, 123, 39, "quennick.bmp", "Zoravel is made by Quennick, Click it for more.");
     Quennick->OnClick = [this](TObject *s) { QuennickClick(s); };
 
-    static const char *const animals[6] = {"penguin.png", "redbird.png", "butterfly.png", "snail.png", "fish.png", "rabbit.png"};
-    static const int tops[6] = {46, 91, 136, 180, 225, 270};
-    TImage **members[6] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
-    for (int i = 0; i < 6; ++i) {
-        const std::string name = "Image" + std::to_string(i + 1);
-        TImage *im = image(this, name.c_str(), 139, tops[i], 32, 32, animals[i],
+    // The animal palette, one column in number order.
+    static const int tops[AnimalCount] = {46, 91, 136, 180, 225, 270};
+    TImage **members[AnimalCount] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
+    for (const TAnimal &a : Animals) {
+        TImage *im = image(this, AnimalImageName(a.Number).c_str(), 139, tops[a.Number - 1], 32, 32, a.Picture,
                            "Doubl click one of these animals to send it to the auto check board.");
-        im->Tag = i + 1;
+        im->Tag = a.Number;
         im->SetEnabled(false);
         im->OnDblClick = [this](TObject *s) { Image1DblClick(s); };
-        *members[i] = im;
+        *members[a.Number - 1] = im;
     }
 
     Label5 = legend(this, "Label5", 33, 56, clWhite, "The animal is right but not its position.");

@@ -1,11 +1,12 @@
 #pragma once
+#include "game/rules/Animals.h"
 #include <cstdint>
 #include <random>
 
 // Draws four different animals 1..6, slot by slot, drawing again on a repeat.
 template <class Rng> void DrawAnswer(int32_t answer[4], Rng &rng)
 {
-    std::uniform_int_distribution<int32_t> pick(0, 5);
+    std::uniform_int_distribution<int32_t> pick(0, AnimalCount - 1);
     for (int slot = 0; slot < 4; ++slot) {
         for (;;) {
             const int32_t a = pick(rng) + 1;

@@ -1,5 +1,7 @@
-// The rules without any window or display: scoring, the answer's draw and seed, the waits' end
-// rule, the stored integer and the number texts. Plain C++: this program links the rules alone.
+// The rules without any window or display: the animals, scoring, the answer's draw and seed,
+// the waits' end rule, the stored integer and the number texts. Plain C++: this program links
+// the rules alone.
+#include "game/rules/Animals.h"
 #include "game/rules/Answer.h"
 #include "game/rules/IniInteger.h"
 #include "game/rules/NumberText.h"
@@ -178,10 +180,50 @@ void numberTexts()
         expectEqual(FormatPercent(load), std::string(text), std::string("percent: ") + text);
 }
 
+void animals()
+{
+    // Numbered 1 to 6 in this order, each with its digit key and strip cell n - 1; the names
+    // are the ones a screen reader speaks.
+    const struct {
+        int32_t number;
+        const char *name, *picture;
+        char key;
+        int32_t cell;
+    } expected[] = {
+        {1, "Penguin", "penguin.png", '1', 0},    {2, "Red bird", "redbird.png", '2', 1},
+        {3, "Butterfly", "butterfly.png", '3', 2}, {4, "Snail", "snail.png", '4', 3},
+        {5, "Striped fish", "fish.png", '5', 4},  {6, "Rabbit", "rabbit.png", '6', 5},
+    };
+    expectEqual(AnimalCount, 6, "six animals");
+    for (const auto &e : expected) {
+        const std::string what = std::string("animal ") + e.name;
+        const TAnimal *a = AnimalNumbered(e.number);
+        expectEqual(a != nullptr, true, what + " by number");
+        if (!a)
+            continue;
+        expectEqual(a->Number, e.number, what + ": number");
+        expectEqual(std::string(a->Name), std::string(e.name), what + ": name");
+        expectEqual(std::string(a->Picture), std::string(e.picture), what + ": picture");
+        expectEqual(AnimalForKey(e.key), a, what + ": key");
+        expectEqual(AnimalCell(e.number), e.cell, what + ": cell");
+    }
+    // No animal outside 1 to 6: no row, no key, no cell.
+    for (int32_t n : {INT_MIN, -1, 0, 7, 8, INT_MAX}) {
+        expectEqual(AnimalNumbered(n), static_cast<const TAnimal *>(nullptr), "no animal " + std::to_string(n));
+        expectEqual(AnimalCell(n), -1, "no cell for " + std::to_string(n));
+    }
+    for (char k : {'0', '7', '9', 'a', '\0'})
+        expectEqual(AnimalForKey(k), static_cast<const TAnimal *>(nullptr), std::string("no animal for key ") + k);
+    // The image's name is "Image" and the number in decimal, for any number.
+    for (const auto &[n, name] : {std::pair{1, "Image1"}, {6, "Image6"}, {0, "Image0"}, {10, "Image10"}, {-2, "Image-2"}})
+        expectEqual(AnimalImageName(n), std::string(name), std::string("image name ") + name);
+}
+
 } // namespace
 
 int main()
 {
+    animals();
     scoring();
     answersAreUniform();
     seedIsTheMillisecondOfTheDay();
