@@ -1,5 +1,6 @@
 // The null port on its own: the virtual clock and its timers, the loop's waits, posted input with
 // its double click, scripted message boxes and the box font. Plain C++, no toolkit linked.
+#include "tests/support/PlainCheck.h"
 #include "platform/null/NullPort.h"
 #include <cstdio>
 #include <string>
@@ -8,16 +9,6 @@
 using namespace core;
 
 namespace {
-
-int failures = 0;
-
-template <class A, class B> void expectEqual(const A &got, const B &expected, const std::string &what)
-{
-    if (!(got == expected)) {
-        ++failures;
-        std::fprintf(stderr, "FAIL: %s\n", what.c_str());
-    }
-}
 
 // A client that writes down what the port tells it.
 struct Log : TPortClient {
@@ -130,7 +121,5 @@ int main()
     clockAndTimers();
     inputAndWindows();
     boxesAndText();
-    if (failures)
-        std::fprintf(stderr, "%d failures\n", failures);
-    return failures ? 1 : 0;
+    return checksResult();
 }

@@ -1,6 +1,7 @@
 // The toolkit-free pixels on their own: the canvas's tricky cases against pixels worked out by
 // hand, its text through a renderer, and picture decoding of hand-made files. Plain C++: this
 // program links no toolkit.
+#include "tests/support/PlainCheck.h"
 #include "platform/core/Blend.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Decode.h"
@@ -11,16 +12,6 @@
 using namespace core;
 
 namespace {
-
-int failures = 0;
-
-template <class A, class B> void expectEqual(const A &got, const B &expected, const std::string &what)
-{
-    if (!(got == expected)) {
-        ++failures;
-        std::fprintf(stderr, "FAIL: %s\n", what.c_str());
-    }
-}
 
 constexpr TColor R = RGBColor(255, 0, 0), B = RGBColor(0, 0, 255), W = clWhite, K = clBlack;
 
@@ -201,7 +192,5 @@ int main()
     pictures();
     text();
     decodeBmp();
-    if (failures)
-        std::fprintf(stderr, "%d failures\n", failures);
-    return failures ? 1 : 0;
+    return checksResult();
 }

@@ -1,6 +1,7 @@
 // The rules without any window or display: the animals, scoring, the answer's draw and seed,
 // the waits' end rule, the stored integer and the number texts. Plain C++: this program links
 // the rules alone.
+#include "tests/support/PlainCheck.h"
 #include "game/rules/Animals.h"
 #include "game/rules/Answer.h"
 #include "game/rules/IniInteger.h"
@@ -14,16 +15,6 @@
 #include <string>
 
 namespace {
-
-int failures = 0;
-
-template <class A, class B> void expectEqual(const A &got, const B &expected, const std::string &what)
-{
-    if (!(got == expected)) {
-        ++failures;
-        std::fprintf(stderr, "FAIL: %s\n", what.c_str());
-    }
-}
 
 void scoring()
 {
@@ -230,9 +221,7 @@ int main()
     waitEndRule();
     parseInteger();
     numberTexts();
-    if (failures)
-        std::fprintf(stderr, "%d failed\n", failures);
-    else
+    if (!failures)
         std::puts("all rules hold");
-    return failures ? 1 : 0;
+    return checksResult();
 }
