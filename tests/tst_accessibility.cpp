@@ -428,6 +428,7 @@ private slots:
         GameWindow w;
         TForm1 *f = w.form.get();
         startWithQuietClock(f);
+        setAnswer(f, {6, 4, 1, 5}); // a random answer of 1, 2, 3, 4 would end the game at row 1
         for (int a : {1, 2, 3, 4, 5})
             act(AsWidget(f->AnimalImage(a)));
         QAccessibleTextInterface *board = acc(AsWidget(f->Paintbox1))->textInterface();
