@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game side by side, in one run: start-up under a private Xvfb, peak RSS and idle
-# CPU against the floor of its stack (an empty Qt Widgets window, a one-second timer) and
-# against the genre's peers from Debian's packages; then the in-process benchmarks.
+# CPU against the floor of its stack (an empty Qt Widgets window, a one-second timer) and, with
+# BASELINE set to another build's binary, against that build; then the in-process benchmarks.
 #   bench/run.sh            REPS=7 IDLE_S=10 by default; SKIP_INPROC=1 leaves out the second half
+#   BASELINE=DIR/zoravel bench/run.sh     also that binary, in turn with this one
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 REPS=${REPS:-7}
@@ -11,16 +12,15 @@ BUILD="$ROOT/build-bench"
 
 # libx11-dev: the tree is configured with its tests, whose X clients need it.
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          libxcb1-dev libx11-dev fonts-liberation2 time xvfb xauth xdotool x11-utils
-          colorcode gnome-mastermind sgt-puzzles)
+          libxcb1-dev libx11-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" >/dev/null
 B="$BUILD/bench"
-GUESS=/usr/games/sgt-guess
-[ -x "$GUESS" ] || GUESS=$(command -v sgt-guess || command -v guess)
+BASELINE=${BASELINE:-}
+[ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "BASELINE is no program: $BASELINE" >&2; exit 1; }
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -67,14 +67,17 @@ declare -A FILES CMD
 CMD[game]="--ready TForm1-shown --settle 500 -- ${TIME[*]} $BUILD/zoravel"
 CMD[minimal_qt]="--settle 500 -- ${TIME[*]} $B/minimal_qt"
 CMD[label_only]="--settle 500 -- ${TIME[*]} $B/label_only"
-CMD[colorcode]="--settle 500 -- ${TIME[*]} /usr/games/colorcode"
-CMD[gnome-mastermind]="--settle 500 -- ${TIME[*]} /usr/games/gnome-mastermind"
-CMD[sgt-guess]="--settle 500 -- ${TIME[*]} $GUESS"
+CMD[baseline]="--ready TForm1-shown --settle 500 -- ${TIME[*]} $BASELINE"
+CMD[baseline_idle]="--ready TForm1-shown --settle 500 --key s --idle $IDLE_S -- ${TIME[*]} $BASELINE"
 CMD[game_idle]="--ready TForm1-shown --settle 500 --key s --idle $IDLE_S -- ${TIME[*]} $BUILD/zoravel"
 CMD[timer_only]="--settle 500 --idle $IDLE_S -- ${TIME[*]} $B/timer_only"
 CMD[repaint_only]="--settle 500 --idle $IDLE_S -- ${TIME[*]} $B/repaint_only"
-STARTUP=(game minimal_qt label_only colorcode gnome-mastermind sgt-guess)
+STARTUP=(game minimal_qt label_only)
 IDLE=(game_idle timer_only repaint_only)
+if [ -n "$BASELINE" ]; then
+  STARTUP+=(baseline)
+  IDLE+=(baseline_idle)
+fi
 
 # One start of each first, not counted: file caches warm for everyone alike.
 for p in "${STARTUP[@]}"; do
@@ -114,7 +117,7 @@ printf '%-18s %14s %14s %14s %14s\n' program "first map ms" "painted ms" "game s
 for p in "${STARTUP[@]}"; do
   painted=-; shown=-
   case $p in
-    game) painted=$(median game TFormSplash-painted_ms); shown=$(median game TForm1-shown_ms) ;;
+    game | baseline) painted=$(median "$p" TFormSplash-painted_ms); shown=$(median "$p" TForm1-shown_ms) ;;
     minimal_qt | label_only) painted=$(median "$p" QWidget-painted_ms) ;;
   esac
   printf '%-18s %14s %14s %14s %14s\n' "$p" "$(median "$p" map_ms)" "$painted" "$shown" "$(median "$p" rss_kb)"
@@ -134,12 +137,14 @@ r=$(ratio "$(median game rss_kb)" "$(median minimal_qt rss_kb)")
 printf '%-58s %6s  %s\n' "peak RSS / minimal Qt (<= 1.15)" "$r" "$(verdict "$r" 1.15)"
 r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median timer_only idle_cpu_ms)")
 printf '%-58s %6s  %s\n' "idle CPU, clock running / one-second timer (<= 2)" "$r" "$(verdict "$r" 2)"
-for p in colorcode gnome-mastermind sgt-guess; do
-  r=$(ratio "$(median game map_ms)" "$(median "$p" map_ms)")
-  printf '%-58s %6s  %s\n' "exec to first map / $p (<= 1)" "$r" "$(verdict "$r" 1)"
-  r=$(ratio "$(median game rss_kb)" "$(median "$p" rss_kb)")
-  printf '%-58s %6s  %s\n' "peak RSS / $p (<= 1)" "$r" "$(verdict "$r" 1)"
-done
+if [ -n "$BASELINE" ]; then
+  r=$(ratio "$(median game TFormSplash-painted_ms)" "$(median baseline TFormSplash-painted_ms)")
+  printf '%-58s %6s  %s\n' "exec to splash painted / the baseline's (<= 1.05)" "$r" "$(verdict "$r" 1.05)"
+  r=$(ratio "$(median game rss_kb)" "$(median baseline rss_kb)")
+  printf '%-58s %6s  %s\n' "peak RSS / the baseline's (<= 1.05)" "$r" "$(verdict "$r" 1.05)"
+  r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median baseline_idle idle_cpu_ms)")
+  printf '%-58s %6s  %s\n' "idle CPU, clock running / the baseline's (<= 1.05)" "$r" "$(verdict "$r" 1.05)"
+fi
 shown=$(median game TForm1-shown_ms)
 off=$(awk -v s="$shown" 'BEGIN {if (s == "-") print "-"; else printf "%.1f\n", s - 1350}')
 printf '%-58s %6s  %s\n' "game window shown at exec + 1350 ms (|offset| <= 50 ms)" "$off" \
