@@ -146,6 +146,7 @@ void TForm::UpdateTabOrder()
                      [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    PlaceAccessibleStops(this);
 }
 
 void TForm::FinishCreate()
