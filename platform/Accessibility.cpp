@@ -211,7 +211,7 @@ void setReaderActive(bool active)
     g_readerActive = active;
     for (QWidget *w : QApplication::allWidgets())
         if (auto *stop = dynamic_cast<AccessibleStop *>(w)) {
-            const bool had = stop->hasFocus();
+            const bool had = stop->window()->focusWidget() == stop;
             stop->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
             if (had && !active) {
                 stop->clearFocus();
@@ -689,6 +689,11 @@ void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDe
     stop->setGeometry(ToQRect(bounds));
     stop->setFocusPolicy(g_readerActive ? Qt::TabFocus : Qt::NoFocus);
     PlaceAccessibleStops(form);
+}
+
+bool IsAccessibleStop(const QWidget *widget)
+{
+    return dynamic_cast<const AccessibleStop *>(widget);
 }
 
 void PlaceAccessibleStops(TForm *form)

@@ -479,6 +479,10 @@ private slots:
         QCOMPARE(tabFrom(place, Qt::Key_Tab), start);
         QCOMPARE(tabFrom(start, Qt::Key_Backtab), place);
         QCOMPARE(tabFrom(place, Qt::Key_Backtab), pause);
+        {
+            GameWindow opened; // a window opens on Start New all the same
+            QCOMPARE(AsWidget(opened.form.get())->focusWidget(), AsWidget(opened->btnStart));
+        }
         QCOMPARE(acc(place)->role(), QAccessible::EditableText);
         QCOMPARE(acc(place)->text(QAccessible::Name), QStringLiteral("Clock"));
         QVERIFY(stateOf(place).readOnly && stateOf(place).focusable);
@@ -496,9 +500,9 @@ private slots:
         QCOMPARE(log.inserted(AsWidget(f->Label1)), QStringList{"1"});
         QVERIFY(std::none_of(log.events().begin(), log.events().end(), [place](const EventLog::Event &e) { return e.object == place; }));
         QCOMPARE(textOf(place), QStringLiteral("Time 001. Best time 999."));
-        pressKey(f, Qt::Key_T);
+        QTest::keyClick(place, Qt::Key_T);
         QCOMPARE(f->AskedToHear.TimeRequests, 1);
-        // It draws nothing: the window looks as with the focus nowhere, and as before.
+        // It draws nothing: the window looks as with the focus nowhere.
         const QImage focusedThere = AsWidget(f)->grab().toImage();
         place->clearFocus();
         QCOMPARE(focusedThere, AsWidget(f)->grab().toImage());
