@@ -121,6 +121,17 @@ if wait_said 5 "Time${P}[0-9]+${P}Best time${P}[0-9]+" "$m"; then
     sleep 2.5
     ticks=$(said_since "$m" | grep -E '[0-9]')
     check "no tick spoken in 2.5 s on the clock's place${ticks:+ (heard: $ticks)}" [ -z "$ticks" ]
+    # Back to Pause and again: the place reads the clock as it stands now, ticks later.
+    key shift+Tab
+    wait_said 5 'Pause' "$m" || fail "Shift+Tab from the clock's place does not reach Pause"
+    m=$(said_mark)
+    key Tab
+    if wait_said 5 "Time${P}[0-9]+${P}Best time" "$m"; then
+        t2=$(grep -oE "Time${P}[0-9]+" <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
+        check "the clock's place read again, later ($t -> $t2)" [ "$((10#$t2))" -gt "$((10#$t))" ]
+    else
+        fail "the clock's place is not read again"
+    fi
 else
     fail "Tab from Pause does not read the time and the best time"
 fi
