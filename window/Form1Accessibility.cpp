@@ -154,9 +154,9 @@ void TForm1::DescribeForAccessibility()
     SetAccessibleDescription(Image10, {R::PushButton, QStringLiteral("Exit"), {}, {}, {}, click(Image10), {}, {}, {}});
     SetAccessibleDescription(Image9, {R::Graphic, QStringLiteral("Move handle"), {}, {}, {}, {}, {}, {}, {}});
 
-    // Where Tab finds the two figures when a screen reader is active: between Pause and Start New,
-    // over the two displays.
-    // A read-only text: a screen reader reads its text on focus (a label, its name alone).
+    // Where Tab finds the two figures while a screen reader is active: between Pause and Start New,
+    // over the two displays. A read-only text, as Orca reads its text on focus (a label: its name
+    // alone).
     SetAccessibleStop(this, BtnPause, Rect(Label1->Left() - 4, Label1->Top() - 4, lblBestTime->Left() + 34, lblBestTime->Top() + 22),
                       {R::ReadOnlyText, QStringLiteral("Clock"), {}, {}, [this] { return TimesText(); }, {}, {}, {}, {}});
 
