@@ -174,22 +174,89 @@ NewsBar *newsBarOf(const TForm *form)
     return it == newsSources().constEnd() ? nullptr : it->bar;
 }
 
+// A stop of Tab for a screen reader's player (SetAccessibleStop): a child of the window that
+// paints nothing, so the window's own drawing shows through, and lets the mouse through.
+class AccessibleStop : public QWidget {
+public:
+    AccessibleStop(TForm *form, TControl *after, TAccessibleDescription d) : QWidget(AsWidget(form)), after(after), description(std::move(d))
+    {
+        setObjectName(description.Name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        show();
+    }
+    TControl *const after;
+    const TAccessibleDescription description;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+QList<AccessibleStop *> stopsOf(const TForm *form)
+{
+    QList<AccessibleStop *> out;
+    for (QObject *o : AsWidget(form)->children())
+        if (auto *stop = dynamic_cast<AccessibleStop *>(o))
+            out.append(stop);
+    return out;
+}
+
+bool g_readerActive = false;
+
+// Tab reaches the stops only while a screen reader is active; one that had the focus gives it
+// back to the control it follows.
+void setReaderActive(bool active)
+{
+    g_readerActive = active;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *stop = dynamic_cast<AccessibleStop *>(w)) {
+            const bool had = stop->window()->focusWidget() == stop;
+            stop->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+            if (had && !active) {
+                stop->clearFocus();
+                if (AsWidget(stop->after)->focusPolicy() & Qt::TabFocus)
+                    AsWidget(stop->after)->setFocus(Qt::TabFocusReason);
+            }
+        }
+}
+
+class ReaderObserver : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override { setReaderActive(active); }
+};
+
+// The window's children that are no controls of its own: its stops while Tab reaches them,
+// then its news bar.
+QList<QObject *> extraChildren(const TForm *form)
+{
+    QList<QObject *> out;
+    for (AccessibleStop *stop : stopsOf(form))
+        if (stop->focusPolicy() != Qt::NoFocus)
+            out.append(stop);
+    if (QObject *bar = newsBarOf(form))
+        out.append(bar);
+    return out;
+}
+
 class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ControlAccessible(TControl *c) : QAccessibleWidget(AsWidget(c)) {}
+    explicit ControlAccessible(QWidget *w) : QAccessibleWidget(w) {}
 
     TControl *control() const { return ControlOf(widget()); }
+    virtual TAccessibleDescription description() const { return describe(control()); }
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
-        if (t == QAccessible::TextInterface && describe(control()).Text)
+        if (t == QAccessible::TextInterface && description().Text)
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
     QAccessible::Role role() const override
     {
-        switch (describe(control()).Role) {
+        switch (description().Role) {
         case TAccessibleRole::PushButton: return QAccessible::Button;
         // Qt's bridge has no toggle-button role: as a check box, its checked state is spoken.
         case TAccessibleRole::ToggleButton: return QAccessible::CheckBox;
@@ -203,7 +270,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         switch (t) {
         case QAccessible::Name: return d.Name;
         case QAccessible::Description:
@@ -217,7 +284,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         if (d.Role == TAccessibleRole::ToggleButton) {
             s.checkable = true;
             s.checked = s.pressed = d.Pressed && d.Pressed();
@@ -234,10 +301,10 @@ public:
     QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> out;
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         if ((match & QAccessible::Label) && d.LabelFor)
             out.append({QAccessible::queryAccessibleInterface(AsWidget(d.LabelFor)), QAccessible::Label});
-        if (match & QAccessible::Labelled)
+        if ((match & QAccessible::Labelled) && control())
             for (auto it = entries().constBegin(); it != entries().constEnd(); ++it)
                 if (it->description.LabelFor == control())
                     out.append({QAccessible::queryAccessibleInterface(AsWidget(const_cast<TControl *>(it.key()))), QAccessible::Labelled});
@@ -253,7 +320,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         if (d.Action)
             names << (d.Role == TAccessibleRole::ToggleButton ? toggleAction() : pressAction());
         if (widget()->focusPolicy() != Qt::NoFocus)
@@ -263,7 +330,7 @@ public:
 
     void doAction(const QString &name) override
     {
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         if ((name == pressAction() || name == toggleAction()) && d.Action) {
             if (!widget()->isEnabled())
                 return;
@@ -284,7 +351,7 @@ public:
 
     QStringList keyBindingsForAction(const QString &name) const override
     {
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         if ((name == pressAction() || name == toggleAction()) && !d.Shortcut.isEmpty())
             return {d.Shortcut};
         return {};
@@ -293,7 +360,7 @@ public:
     // Text: the whole of it, read-only, without a caret or selection.
     QString currentText() const
     {
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         return d.Text ? d.Text() : QString();
     }
     void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
@@ -340,7 +407,7 @@ public:
     // Line `line` of `lines` on the screen.
     QRect lineRect(int line, int lines) const
     {
-        const TAccessibleDescription d = describe(control());
+        const TAccessibleDescription d = description();
         QRect local;
         if (d.LineRect) {
             local = ToQRect(d.LineRect(line));
@@ -396,13 +463,14 @@ public:
         return parts.join(QLatin1Char(' '));
     }
 
-    int childCount() const override { return int(readableControls(form()).size()) + (newsBarOf(form()) ? 1 : 0); }
+    int childCount() const override { return int(readableControls(form()).size() + extraChildren(form()).size()); }
 
     QAccessibleInterface *child(int index) const override
     {
         const QList<TControl *> controls = readableControls(form());
-        if (index == controls.size() && newsBarOf(form()))
-            return QAccessible::queryAccessibleInterface(newsBarOf(form()));
+        const QList<QObject *> extra = extraChildren(form());
+        if (index >= controls.size() && index < controls.size() + extra.size())
+            return QAccessible::queryAccessibleInterface(extra.at(index - controls.size()));
         return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(AsWidget(controls.at(index))) : nullptr;
     }
 
@@ -411,8 +479,8 @@ public:
         if (!child)
             return -1;
         const QList<TControl *> controls = readableControls(form());
-        if (child->object() && child->object() == newsBarOf(form()))
-            return int(controls.size());
+        if (const qsizetype i = extraChildren(form()).indexOf(child->object()); i >= 0)
+            return int(controls.size() + i);
         return int(controls.indexOf(ControlOf(child->object())));
     }
 
@@ -477,8 +545,16 @@ void announce(NewsBar *bar, const QString &message)
     send(QAccessibleEvent(note, QAccessible::ObjectShow));
 }
 
+class StopAccessible : public ControlAccessible {
+public:
+    explicit StopAccessible(AccessibleStop *stop) : ControlAccessible(stop) {}
+    TAccessibleDescription description() const override { return static_cast<AccessibleStop *>(widget())->description; }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (auto *stop = dynamic_cast<AccessibleStop *>(object))
+        return new StopAccessible(stop);
     if (auto *bar = dynamic_cast<NewsBar *>(object))
         return new NewsBarAccessible(bar);
     if (auto *note = dynamic_cast<NewsNote *>(object))
@@ -598,6 +674,35 @@ void InstallAccessibility()
     static bool installed = false;
     if (!installed) {
         QAccessible::installFactory(factory);
+        static ReaderObserver observer;
+        QAccessible::installActivationObserver(&observer);
+        g_readerActive = QAccessible::isActive();
         installed = true;
+    }
+}
+
+void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDescription description)
+{
+    if (!form || !after)
+        return;
+    auto *stop = new AccessibleStop(form, after, std::move(description));
+    stop->setGeometry(ToQRect(bounds));
+    stop->setFocusPolicy(g_readerActive ? Qt::TabFocus : Qt::NoFocus);
+    PlaceAccessibleStops(form);
+}
+
+bool IsAccessibleStop(const QWidget *widget)
+{
+    return dynamic_cast<const AccessibleStop *>(widget);
+}
+
+void PlaceAccessibleStops(TForm *form)
+{
+    // Qt orders only what takes the focus: a stop takes its place while Tab passes it by too.
+    for (AccessibleStop *stop : stopsOf(form)) {
+        const Qt::FocusPolicy policy = stop->focusPolicy();
+        stop->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(AsWidget(stop->after), stop);
+        stop->setFocusPolicy(policy);
     }
 }

@@ -59,6 +59,15 @@ void SetAccessibleNews(TForm *form, std::function<QString()> news);
 // Something may be news though nothing a screen reader reads has changed (a refused entry).
 void AccessibleNewsDue(TForm *form);
 
+// A place of the window for a screen reader's player: it draws nothing, takes no mouse, and
+// Tab reaches it, right after `after`, only while a screen reader is active (a sighted player's
+// Tab is unchanged). On focus a screen reader reads `description` whole, its Text read then; the
+// Text's changes are never told, so a figure that keeps changing stays quiet there. `bounds`:
+// where it lies, in the window's client area.
+void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDescription description);
+// Puts the stops of a window into its Tab order, after the order of its controls was set.
+void PlaceAccessibleStops(TForm *form);
+
 // Called once per window before its controls exist: interfaces are created by this layer.
 void InstallAccessibility();
 // Tells the changes now rather than after the handler: before a modal window opens, so that a

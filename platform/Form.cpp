@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 #include "platform/CustomControl.h"
 #include "platform/Modal.h"
+#include "platform/QtAccess.h"
 #include "platform/ScreenCentre.h"
 #include "platform/qt/QtConvert.h"
 #include <QApplication>
@@ -146,6 +147,7 @@ void TForm::UpdateTabOrder()
                      [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    PlaceAccessibleStops(this);
 }
 
 void TForm::FinishCreate()
@@ -185,8 +187,11 @@ void TForm::showEvent(QShowEvent *e)
         windowHandle()->setTransientParent(m_ownerForm->windowHandle());
     placeOnFirstShow();
     QWidget::showEvent(e);
-    // The first control in tab order that can take the focus gets it, as on activation.
+    // The first control in tab order that can take the focus gets it, as on activation; a
+    // screen reader's stop is passed over.
     if (!focusWidget())
+        focusNextChild();
+    if (IsAccessibleStop(focusWidget()))
         focusNextChild();
 }
 

@@ -19,3 +19,6 @@ TControl *ControlOf(QObject *object);
 TForm *FormOf(QObject *object);
 
 QIcon ToQIcon(const TIcon &icon);
+
+// Whether the widget is one of a window's stops for a screen reader (SetAccessibleStop).
+bool IsAccessibleStop(const QWidget *widget);

@@ -449,6 +449,72 @@ private slots:
         }
     }
 
+    // Tab goes between Pause and Start New, as a sighted player has it; while a screen reader is
+    // active it passes the clock's place between them, which reads both times whole and is told
+    // nothing of the clock's ticks.
+    void tabReachesTheClockOnlyForAScreenReader()
+    {
+        struct ReaderOff {
+            ~ReaderOff() { QAccessible::setActive(false); }
+        } off;
+        GameWindow w;
+        TForm1 *f = w.form.get();
+        startWithQuietClock(f);
+        QWidget *pause = AsWidget(f->BtnPause), *start = AsWidget(f->btnStart);
+        const auto tabFrom = [f](QWidget *from, Qt::Key k) {
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, k);
+            return AsWidget(f)->focusWidget();
+        };
+        const auto tabs = [&] {
+            return QList<QWidget *>{tabFrom(pause, Qt::Key_Tab), tabFrom(start, Qt::Key_Tab), tabFrom(start, Qt::Key_Backtab),
+                                    tabFrom(pause, Qt::Key_Backtab)};
+        };
+        QCOMPARE(tabs(), (QList<QWidget *>{start, pause, pause, start}));
+        QVERIFY(!tree(AsWidget(f)).contains(QStringLiteral("text: Clock")));
+
+        QAccessible::setActive(true);
+        QWidget *place = tabFrom(pause, Qt::Key_Tab);
+        QVERIFY(place && place != start && place != pause && place->window() == AsWidget(f));
+        QCOMPARE(tabFrom(place, Qt::Key_Tab), start);
+        QCOMPARE(tabFrom(start, Qt::Key_Backtab), place);
+        QCOMPARE(tabFrom(place, Qt::Key_Backtab), pause);
+        {
+            GameWindow opened; // a window opens on Start New all the same
+            QCOMPARE(AsWidget(opened.form.get())->focusWidget(), AsWidget(opened->btnStart));
+        }
+        QCOMPARE(acc(place)->role(), QAccessible::EditableText);
+        QCOMPARE(acc(place)->text(QAccessible::Name), QStringLiteral("Clock"));
+        QVERIFY(stateOf(place).readOnly && stateOf(place).focusable);
+        QCOMPARE(textOf(place), QStringLiteral("Time 000. Best time 999."));
+        const QStringList walked = tree(AsWidget(f));
+        QCOMPARE(walked.mid(walked.size() - 3), (QStringList{"graphic: Move handle", "text: Clock", "status bar: Messages"}));
+        QCOMPARE(acc(AsWidget(f))->indexOfChild(acc(place)), walked.size() - 2);
+
+        // Focused there: the clock ticks, its display tells it, the place tells nothing; T still
+        // says both, and the place reads the new time when asked.
+        place->setFocus(Qt::TabFocusReason);
+        EventLog log;
+        f->Timer1Timer(f);
+        settle();
+        QCOMPARE(log.inserted(AsWidget(f->Label1)), QStringList{"1"});
+        QVERIFY(std::none_of(log.events().begin(), log.events().end(), [place](const EventLog::Event &e) { return e.object == place; }));
+        QCOMPARE(textOf(place), QStringLiteral("Time 001. Best time 999."));
+        QTest::keyClick(place, Qt::Key_T);
+        QCOMPARE(f->AskedToHear.TimeRequests, 1);
+        // It draws nothing: the window looks as with the focus nowhere.
+        const QImage focusedThere = AsWidget(f)->grab().toImage();
+        place->clearFocus();
+        QCOMPARE(focusedThere, AsWidget(f)->grab().toImage());
+
+        // The screen reader gone, Tab is as before; a place that had the focus gives it back.
+        place->setFocus(Qt::TabFocusReason);
+        QAccessible::setActive(false);
+        QCOMPARE(AsWidget(f)->focusWidget(), pause);
+        QCOMPARE(tabs(), (QList<QWidget *>{start, pause, pause, start}));
+        QVERIFY(!tree(AsWidget(f)).contains(QStringLiteral("text: Clock")));
+    }
+
     void marksAreCountedInWords_data()
     {
         QTest::addColumn<int>("ticks");

@@ -130,6 +130,8 @@ public:
     void DescribeForAccessibility();
     QString BoardText() const;
     QString AnswerText() const;
+    // The clock and the best time as T tells them.
+    QString TimesText() const;
     // What a screen reader is told at once since it was last told: entries, scores, the
     // answer, the clock running low, Pause, a new game; read off the board's record and the
     // controls' settings.

@@ -100,10 +100,15 @@ QString TForm1::AccessibleNews()
                 said << QStringLiteral("%1 seconds left.").arg(999 - at);
     }
     if (now.asked.TimeRequests != was.asked.TimeRequests)
-        said << QStringLiteral("Time %1. Best time %2.").arg(Label1->Caption(), lblBestTime->Caption());
+        said << TimesText();
     if (!now.answerShown.isEmpty() && now.answerShown != was.answerShown)
         said << QStringLiteral("The answer is %1.").arg(now.answerShown);
     return said.join(QLatin1Char(' '));
+}
+
+QString TForm1::TimesText() const
+{
+    return QStringLiteral("Time %1. Best time %2.").arg(Label1->Caption(), lblBestTime->Caption());
 }
 
 QString TForm1::AnswerText() const
@@ -148,6 +153,12 @@ void TForm1::DescribeForAccessibility()
     SetAccessibleDescription(Paintbox1, board);
     SetAccessibleDescription(Image10, {R::PushButton, QStringLiteral("Exit"), {}, {}, {}, click(Image10), {}, {}, {}});
     SetAccessibleDescription(Image9, {R::Graphic, QStringLiteral("Move handle"), {}, {}, {}, {}, {}, {}, {}});
+
+    // Where Tab finds the two figures while a screen reader is active: between Pause and Start New,
+    // over the two displays. A read-only text, as Orca reads its text on focus (a label: its name
+    // alone).
+    SetAccessibleStop(this, BtnPause, Rect(Label1->Left() - 4, Label1->Top() - 4, lblBestTime->Left() + 34, lblBestTime->Top() + 22),
+                      {R::ReadOnlyText, QStringLiteral("Clock"), {}, {}, [this] { return TimesText(); }, {}, {}, {}, {}});
 
     m_heard = hearNow();
     SetAccessibleNews(this, [this] { return AccessibleNews(); });

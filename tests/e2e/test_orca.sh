@@ -5,7 +5,8 @@
 # the next row from the scores alone (the first arrangement that agrees with every score so far),
 # until the win is spoken. It also hears a repeated entry refused, the answer the reveal key
 # shows (checked against the winning row afterwards, never used to play), the time on request,
-# Pause's two states, and the About window read whole.
+# the clock's place that Tab reaches (quiet while it ticks), Pause's two states, and the About
+# window read whole.
 source "$(dirname "$0")/orca.sh" "$@"
 
 ANIMALS=("" "Penguin" "Red bird" "Butterfly" "Snail" "Striped fish" "Rabbit")
@@ -102,6 +103,41 @@ wait_said 5 '[Pp]aused' "$m" && ok "heard: $SAID" || fail "Pause does not say pa
 m=$(said_mark)
 key p
 wait_said 5 '[Rr]unning' "$m" && ok "heard: $SAID" || fail "resuming does not say running"
+
+# Tab from Start New: Pause, then the clock's place, read whole; it stays quiet while the clock
+# ticks there; Tab goes on to Start New.
+m=$(said_mark)
+key Tab
+wait_said 5 'Pause' "$m" || fail "Tab from Start New does not reach Pause"
+m=$(said_mark)
+key Tab
+if wait_said 5 "Time${P}[0-9]+${P}Best time${P}[0-9]+" "$m"; then
+    t=$(grep -oE "Time${P}[0-9]+" <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
+    limit=$((($(now_ms) - GAME_T0) / 1000 + 1))
+    check "the clock's place read on Tab ($SAID), at most $limit s" [ "$((10#$t))" -le "$limit" ]
+    said_since "$m" | grep -q 'Clock' || fail "the clock's place is not named"
+    wait_quiet 1
+    m=$(said_mark)
+    sleep 2.5
+    ticks=$(said_since "$m" | grep -E '[0-9]')
+    check "no tick spoken in 2.5 s on the clock's place${ticks:+ (heard: $ticks)}" [ -z "$ticks" ]
+    # Back to Pause and again: the place reads the clock as it stands now, ticks later.
+    key shift+Tab
+    wait_said 5 'Pause' "$m" || fail "Shift+Tab from the clock's place does not reach Pause"
+    m=$(said_mark)
+    key Tab
+    if wait_said 5 "Time${P}[0-9]+${P}Best time" "$m"; then
+        t2=$(grep -oE "Time${P}[0-9]+" <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
+        check "the clock's place read again, later ($t -> $t2)" [ "$((10#$t2))" -gt "$((10#$t))" ]
+    else
+        fail "the clock's place is not read again"
+    fi
+else
+    fail "Tab from Pause does not read the time and the best time"
+fi
+m=$(said_mark)
+key Tab
+wait_said 5 'Start New' "$m" || fail "Tab from the clock's place does not reach Start New"
 
 WON=
 row=0
