@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
+#include "platform/core/Canvas.h"
 #include "platform/qt/QtConvert.h"
 #include "support/GameFixture.h"
 #include <QApplication>
@@ -154,6 +155,13 @@ private slots:
         QCOMPARE(ColorToRGB(clBtnFace), RGBColor(1, 2, 3));
         QCOMPARE(ColorToRGB(12615680), TColor(12615680)); // a plain colour is unchanged
         QCOMPARE(ToQColor(12615680), QColor(0, 128, 192));
+        // The core's canvas paints the palette's colours too.
+        QCOMPARE(core::ColorToRGB(clBtnFace), RGBColor(1, 2, 3));
+        core::TPixelSurface surface(2, 2, 1);
+        core::TPixelCanvas canvas(&surface);
+        canvas.Brush.Color = clBtnFace;
+        canvas.FillRect(Rect(0, 0, 2, 2));
+        QCOMPARE(canvas.Pixel(1, 1), RGBColor(1, 2, 3));
     }
 
     void tickDifferenceWrapsAround()

@@ -11,6 +11,8 @@
 inline QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 // A system colour is resolved from the current palette first.
 QColor ToQColor(TColor color);
+// Makes the core resolve system colours from the application's palette; done before main.
+void InstallQtPalette();
 inline TColor FromQColor(const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
