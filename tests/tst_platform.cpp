@@ -164,6 +164,24 @@ private slots:
         QCOMPARE(canvas.Pixel(1, 1), RGBColor(1, 2, 3));
     }
 
+    void fontsAreValuesOfFamilySizeAndStyle()
+    {
+        struct Case { int height; uint8_t style; int size; } cases[] = {
+            {-11, 0, 11}, {-16, fsBold, 16}, {13, fsItalic | fsUnderline, 13}, {0, 0, 11}};
+        for (const Case &c : cases) {
+            TFont f;
+            f.Height = c.height;
+            f.Style = c.style;
+            f.Color = clRed; // the drawing's, not the spec's
+            QCOMPARE(f.Spec(), (core::TFontSpec{"Arial", c.size, c.style}));
+            const QFont q = f.ToQFont();
+            QCOMPARE(q.pixelSize(), c.size);
+            QCOMPARE(q.bold(), bool(c.style & fsBold));
+            QCOMPARE(q.italic(), bool(c.style & fsItalic));
+            QCOMPARE(q.underline(), bool(c.style & fsUnderline));
+        }
+    }
+
     void tickDifferenceWrapsAround()
     {
         QCOMPARE(TickDiff(5u, 0xFFFFFFF0u), 21u);
