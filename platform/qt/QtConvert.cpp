@@ -106,3 +106,14 @@ core::TPixelSurface SurfaceOf(const QImage &image, bool alpha)
     }
     return core::TPixelSurface::FromDevice(src.width(), src.height(), ratio, alpha, std::move(pixels));
 }
+
+void PaintSurface(QPainter &painter, const core::TPixelSurface &surface)
+{
+    if (surface.Empty())
+        return;
+    QImage image(reinterpret_cast<const uchar *>(surface.Row(0)), surface.DeviceWidth(), surface.DeviceHeight(),
+                 qsizetype(surface.DeviceWidth()) * 4,
+                 surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Ratio());
+    painter.drawImage(0, 0, image);
+}

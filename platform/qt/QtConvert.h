@@ -5,6 +5,7 @@
 #include "platform/core/Surface.h"
 #include "platform/core/Values.h"
 #include <QImage>
+#include <QPainter>
 #include <QFont>
 #include <QColor>
 #include <QRect>
@@ -33,6 +34,8 @@ std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b);
 // the surface keeps its size), ImageOf is a copy.
 QImage ImageOver(core::TPixelSurface &surface);
 QImage ImageOf(const core::TPixelSurface &surface);
+// Shows a surface's pixels at (0, 0) of what the painter paints, over what is there.
+void PaintSurface(QPainter &painter, const core::TPixelSurface &surface);
 // An image's pixels as a surface of its whole ratio: opaque, or with premultiplied alpha.
 core::TPixelSurface SurfaceOf(const QImage &image, bool alpha);
 // The whole number of device pixels a pixel has at a device pixel ratio (at least 1).
