@@ -1,18 +1,54 @@
 #include "assets/Assets.h"
+#include "assets/AssetData.h"
+#include "platform/Density.h"
+#include "platform/core/Decode.h"
+#include <optional>
+#include <string>
+
+const TAssetFile *FindAssetFile(std::string_view name)
+{
+    for (size_t i = 0; i < AssetFileCount; ++i)
+        if (name == AssetFiles[i].Name)
+            return &AssetFiles[i];
+    return nullptr;
+}
 
 namespace {
 
-QString resourcePath(const char *name)
+// "tick.bmp" at 2 is "tick@2x.bmp".
+std::string denseName(std::string_view name, int density)
 {
-    return QStringLiteral(":/assets/") + QString::fromLatin1(name);
+    const size_t dot = name.rfind('.');
+    const size_t at = dot == std::string_view::npos ? name.size() : dot;
+    return std::string(name.substr(0, at)) + "@" + std::to_string(density) + "x" + std::string(name.substr(at));
+}
+
+std::optional<core::TPixelSurface> decode(std::string_view name, int density)
+{
+    const TAssetFile *f = FindAssetFile(name);
+    return f ? core::DecodePicture(f->Data, f->Size, density) : std::nullopt;
 }
 
 } // namespace
 
 TPicture AssetPicture(const char *name)
 {
+    // Loaded once, at the density fixed for the run: the pictures of a window are drawn on
+    // one screen, and the check board's cells and marks are copied pixel for pixel between
+    // bitmaps, which therefore share one density.
+    const int density = PictureDensity();
+    std::optional<core::TPixelSurface> pixels;
+    if (density > 1)
+        pixels = decode(denseName(name, density), density);
+    if (!pixels)
+        pixels = decode(name, 1);
     TPicture p;
-    p.LoadFromResource(resourcePath(name));
+    if (!pixels)
+        return p;
+    if (std::string_view(name).ends_with(".bmp"))
+        p.SetBitmap(std::move(*pixels));
+    else
+        p.SetIcon(std::move(*pixels));
     return p;
 }
 
@@ -20,6 +56,7 @@ TIcon AssetIcon(std::initializer_list<const char *> names)
 {
     TIcon icon;
     for (const char *name : names)
-        icon.AddFromResource(resourcePath(name));
+        if (auto pixels = decode(name, 1))
+            icon.Add(std::move(*pixels));
     return icon;
 }

@@ -1,28 +1,28 @@
 #include "platform/Bitmap.h"
 #include "platform/Density.h"
-#include <QPainter>
+#include "platform/qt/QtConvert.h"
 
-TBitmap::TBitmap() : m_ratio(PictureDensity()) {}
+TBitmap::TBitmap() : m_surface(0, 0, PictureDensity()) {}
 
-TBitmap::TBitmap(const QImage &image)
-    : m_image(image.convertToFormat(QImage::Format_RGB32)), m_width(image.width() / WholeRatio(image)),
-      m_height(image.height() / WholeRatio(image)), m_ratio(WholeRatio(image))
+TBitmap::TBitmap(const QImage &image) : m_surface(SurfaceOf(image, false)) {}
+
+TBitmap::TBitmap(core::TPixelSurface surface)
 {
+    if (surface.HasAlpha()) {
+        // Over white, as an opaque copy of it would show.
+        core::TPixelSurface opaque(surface.Width(), surface.Height(), surface.Ratio());
+        core::TPixelCanvas(&opaque).Draw(0, 0, surface);
+        surface = std::move(opaque);
+    }
+    m_surface = std::move(surface);
 }
 
-TBitmap::TBitmap(const TBitmap &other)
-    : m_image(other.m_image.copy()), m_width(other.m_width), m_height(other.m_height), m_ratio(other.m_ratio)
-{
-}
+TBitmap::TBitmap(const TBitmap &other) : m_surface(other.m_surface) {}
 
 TBitmap &TBitmap::operator=(const TBitmap &other)
 {
-    if (this != &other) {
-        m_image = other.m_image.copy();
-        m_width = other.m_width;
-        m_height = other.m_height;
-        m_ratio = other.m_ratio;
-    }
+    if (this != &other)
+        m_surface = other.m_surface; // the canvas, if any, draws on the new pixels
     return *this;
 }
 
@@ -30,27 +30,19 @@ void TBitmap::SetSize(int w, int h)
 {
     w = std::max(w, 0);
     h = std::max(h, 0);
-    if (w == m_width && h == m_height)
+    if (w == Width() && h == Height())
         return;
-    m_width = w;
-    m_height = h;
-    QImage img;
-    if (w > 0 && h > 0) {
-        img = QImage(w * m_ratio, h * m_ratio, QImage::Format_RGB32);
-        img.setDevicePixelRatio(m_ratio);
-        img.fill(Qt::white);
-    }
-    if (!m_image.isNull() && !img.isNull()) {
-        QPainter p(&img);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, m_image);
-    }
-    m_image = img;
+    m_surface.Resize(w, h);
 }
 
 TCanvas &TBitmap::Canvas()
 {
     if (!m_canvas)
-        m_canvas = std::make_unique<TCanvas>(&m_image);
+        m_canvas = std::make_unique<TCanvas>(&m_surface);
     return *m_canvas;
+}
+
+QImage TBitmap::Image() const
+{
+    return ImageOf(m_surface);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Canvas.h"
+#include "platform/core/Surface.h"
 #include <QImage>
 #include <memory>
 
@@ -10,23 +11,22 @@ class TBitmap {
 public:
     TBitmap(); // of the pictures' density (PictureDensity)
     explicit TBitmap(const QImage &image); // of the image's own device pixel ratio
+    explicit TBitmap(core::TPixelSurface surface); // made opaque
     TBitmap(const TBitmap &other);
     TBitmap &operator=(const TBitmap &other);
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int PixelRatio() const { return m_ratio; }
+    int Width() const { return m_surface.Width(); }
+    int Height() const { return m_surface.Height(); }
+    int PixelRatio() const { return m_surface.Ratio(); }
     void SetWidth(int w) { SetSize(w, Height()); }
     void SetHeight(int h) { SetSize(Width(), h); }
     void SetSize(int w, int h); // keeps the top-left content, new area white
-    bool Empty() const { return m_width == 0 || m_height == 0; }
+    bool Empty() const { return m_surface.Empty(); }
     TCanvas &Canvas();
-    const QImage &Image() const { return m_image; } // device pixels, with their ratio
+    const core::TPixelSurface &Surface() const { return m_surface; }
+    QImage Image() const; // a copy: device pixels, with their ratio (null while empty)
 
 private:
-    QImage m_image; // null while either side is 0
-    int m_width = 0;
-    int m_height = 0;
-    int m_ratio = 1;
+    core::TPixelSurface m_surface;
     std::unique_ptr<TCanvas> m_canvas;
 };

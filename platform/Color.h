@@ -20,5 +20,6 @@ using core::clWhite;
 using core::clWindow;
 using core::clWindowText;
 
-// Resolves a system colour from the current palette; a plain colour is returned unchanged.
+// Resolves a system colour from the current palette; a plain colour is returned unchanged. The
+// core's own (core::ColorToRGB) answers the same: the Qt port gives it the palette.
 TColor ColorToRGB(TColor color);

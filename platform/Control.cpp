@@ -101,10 +101,13 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TControl::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    TCanvas canvas(&p);
+    // Painted into pixels of its own, clear where it draws nothing, and laid over what lies beneath.
+    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), true, 0);
+    TCanvas canvas(&surface);
     canvas.Font = m_font;
     Guarded([&] { Paint(canvas); });
+    QPainter p(this);
+    PaintSurface(p, surface);
 }
 
 void TControl::mousePressEvent(QMouseEvent *e)

@@ -33,12 +33,14 @@ void TCustomControl::Repaint()
 
 void TCustomControl::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
     const TForm *form = Owner();
-    p.fillRect(rect(), ToQColor(form ? form->Color() : clBtnFace));
-    TCanvas canvas(&p);
+    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), false,
+                                core::PixelOf(ColorToRGB(form ? form->Color() : clBtnFace)));
+    TCanvas canvas(&surface);
     canvas.Font = Font();
     Guarded([&] { Paint(canvas); });
+    QPainter p(this);
+    PaintSurface(p, surface);
 }
 
 void TCustomControl::KeyDown(Word &key, TShiftState shift)

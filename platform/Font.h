@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/Color.h"
+#include "platform/core/Values.h"
 #include <QFont>
 #include <QString>
 
-enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
+using core::TFontStyle;
+using enum core::TFontStyle;
 
-// A font by face name and character height in pixels (Height is negative, as in window descriptions).
+// A font by face name and character height in pixels (Height is negative, as in window
+// descriptions), with the colour its text is drawn in. What the port draws is its Spec().
 class TFont {
 public:
     QString Name = QStringLiteral("Arial");
@@ -13,6 +16,7 @@ public:
     TColor Color = clWindowText;
     uint8_t Style = 0;
 
+    core::TFontSpec Spec() const;
     QFont ToQFont() const;
     bool operator==(const TFont &) const = default;
 };

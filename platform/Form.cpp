@@ -267,14 +267,16 @@ int TForm::ShowModal()
 
 void TForm::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(m_color));
-    TCanvas canvas(&p);
+    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), false,
+                                core::PixelOf(ColorToRGB(m_color)));
+    TCanvas canvas(&surface);
     canvas.Font = m_font;
     m_canvas = &canvas;
     if (OnPaint)
         Guarded([this] { OnPaint(this); });
     m_canvas = nullptr;
+    QPainter p(this);
+    PaintSurface(p, surface);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,8 @@
 #include "platform/Icon.h"
 #include "platform/Picture.h"
+#include "platform/qt/QtConvert.h"
 
 void TIcon::AddFromResource(const QString &path)
 {
-    m_images.push_back(ReadResourceImage(path));
+    Add(SurfaceOf(ReadResourceImage(path), true));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Surface.h"
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -7,12 +8,14 @@
 // the one it shows.
 class TIcon {
 public:
-    // Adds one image of the icon, read from the program's resources; the later of two images
-    // of one size is the one handed to the window system.
+    // Adds one image of the icon; the later of two images of one size is the one handed to the
+    // window system.
+    void Add(core::TPixelSurface image) { m_images.push_back(std::move(image)); }
+    // The same, read from a picture file (resources included).
     void AddFromResource(const QString &path);
     bool Empty() const { return m_images.empty(); }
-    const std::vector<QImage> &Images() const { return m_images; }
+    const std::vector<core::TPixelSurface> &Images() const { return m_images; }
 
 private:
-    std::vector<QImage> m_images;
+    std::vector<core::TPixelSurface> m_images;
 };

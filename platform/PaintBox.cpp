@@ -1,10 +1,12 @@
 #include "platform/PaintBox.h"
 #include "platform/Accessibility.h"
 #include "platform/Density.h"
+#include "platform/qt/QtConvert.h"
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <xcb/xcb.h>
+#include <algorithm>
 
 TPaintBox::TPaintBox(TForm *owner) : TControl(owner)
 {
@@ -36,10 +38,8 @@ TCanvas &TPaintBox::Canvas()
 {
     // Of the pictures' density, so that cells copied onto it keep their every device pixel.
     const int r = PictureDensity();
-    if (m_overlay.deviceIndependentSize() != QSizeF(size())) {
-        m_overlay = QImage(size().expandedTo(QSize(1, 1)) * r, QImage::Format_ARGB32_Premultiplied);
-        m_overlay.setDevicePixelRatio(r);
-        m_overlay.fill(Qt::transparent);
+    if (m_overlay.Empty() || m_overlay.Width() != width() || m_overlay.Height() != height()) {
+        m_overlay = core::TPixelSurface(std::max(width(), 1), std::max(height(), 1), r, true, 0);
         m_canvas.reset();
     }
     if (!m_canvas) {
@@ -60,12 +60,9 @@ TCanvas &TPaintBox::Canvas()
 
 bool TPaintBox::overlayEmpty() const
 {
-    for (int y = 0; y < m_overlay.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(m_overlay.constScanLine(y));
-        for (int x = 0; x < m_overlay.width(); ++x)
-            if (line[x] != 0)
-                return false;
-    }
+    for (uint32_t p : m_overlay.Pixels())
+        if (p != 0)
+            return false;
     return true;
 }
 
@@ -75,15 +72,17 @@ void TPaintBox::paintEvent(QPaintEvent *e)
         // Any other repaint wipes what was drawn where it repaints; what lies beneath shows.
         // Outside that region the screen still holds the drawing, and so do we.
         if (m_drawn) {
-            QPainter erase(&m_overlay);
-            erase.setCompositionMode(QPainter::CompositionMode_Clear);
-            for (const QRect &r : e->region())
-                erase.fillRect(r, Qt::transparent);
-            erase.end();
+            const int k = m_overlay.Ratio();
+            for (const QRect &r : e->region()) {
+                const int x0 = std::clamp(r.left() * k, 0, m_overlay.DeviceWidth());
+                const int x1 = std::clamp((r.right() + 1) * k, x0, m_overlay.DeviceWidth());
+                for (int y = std::max(r.top() * k, 0); y < std::min((r.bottom() + 1) * k, m_overlay.DeviceHeight()); ++y)
+                    std::fill(m_overlay.Row(y) + x0, m_overlay.Row(y) + x1, 0u);
+            }
             m_drawn = !overlayEmpty();
         }
         return;
     }
     QPainter p(this);
-    p.drawImage(0, 0, m_overlay);
+    PaintSurface(p, m_overlay);
 }

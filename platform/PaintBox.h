@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Control.h"
 #include <QAbstractNativeEventFilter>
-#include <QImage>
+#include "platform/core/Surface.h"
 #include <memory>
 
 // An area that draws nothing itself. What is drawn on its canvas is shown at once but not kept:
@@ -24,7 +24,7 @@ protected:
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     bool overlayEmpty() const;
-    QImage m_overlay;
+    core::TPixelSurface m_overlay;
     std::unique_ptr<TCanvas> m_canvas;
     bool m_ownRepaint = false;
     bool m_drawn = false;

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 #include "platform/Density.h"
+#include "platform/qt/QtConvert.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -10,7 +11,7 @@ void TPicture::Assign(const TPicture &other)
         return;
     m_kind = other.m_kind;
     m_bitmap = other.m_bitmap;
-    m_icon = other.m_icon.copy();
+    m_icon = other.m_icon;
     changed();
 }
 
@@ -50,17 +51,27 @@ bool TPicture::LoadFromResource(const QString &path)
 
 void TPicture::SetIcon(const QImage &image)
 {
-    m_kind = IconKind;
-    m_icon = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_bitmap = TBitmap();
-    changed();
+    SetIcon(SurfaceOf(image, true));
 }
 
 void TPicture::SetBitmap(const QImage &image)
 {
+    SetBitmap(SurfaceOf(image, false));
+}
+
+void TPicture::SetIcon(core::TPixelSurface pixels)
+{
+    m_kind = IconKind;
+    m_icon = std::move(pixels);
+    m_bitmap = TBitmap();
+    changed();
+}
+
+void TPicture::SetBitmap(core::TPixelSurface pixels)
+{
     m_kind = BitmapKind;
-    m_bitmap = TBitmap(image);
-    m_icon = QImage();
+    m_bitmap = TBitmap(std::move(pixels));
+    m_icon = core::TPixelSurface();
     changed();
 }
 
@@ -68,7 +79,7 @@ void TPicture::Clear()
 {
     m_kind = None;
     m_bitmap = TBitmap();
-    m_icon = QImage();
+    m_icon = core::TPixelSurface();
     changed();
 }
 
@@ -76,7 +87,7 @@ int TPicture::Width() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Width();
-    case IconKind: return m_icon.width() / WholeRatio(m_icon);
+    case IconKind: return m_icon.Width();
     default: return 0;
     }
 }
@@ -85,7 +96,7 @@ int TPicture::Height() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Height();
-    case IconKind: return m_icon.height() / WholeRatio(m_icon);
+    case IconKind: return m_icon.Height();
     default: return 0;
     }
 }
@@ -96,7 +107,7 @@ TBitmap &TPicture::Bitmap()
         m_kind = BitmapKind;
         m_bitmap = TBitmap();
         m_bitmap.SetSize(0, 0);
-        m_icon = QImage();
+        m_icon = core::TPixelSurface();
     }
     return m_bitmap;
 }
@@ -105,7 +116,17 @@ QImage TPicture::ToImage() const
 {
     switch (m_kind) {
     case BitmapKind: return m_bitmap.Image();
-    case IconKind: return m_icon;
+    case IconKind: return ImageOf(m_icon);
     default: return QImage();
+    }
+}
+
+const core::TPixelSurface &TPicture::Surface() const
+{
+    static const core::TPixelSurface none;
+    switch (m_kind) {
+    case BitmapKind: return m_bitmap.Surface();
+    case IconKind: return m_icon;
+    default: return none;
     }
 }

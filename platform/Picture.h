@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Bitmap.h"
+#include "platform/core/Surface.h"
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     bool LoadFromResource(const QString &path);
     void SetIcon(const QImage &image);
     void SetBitmap(const QImage &image);
+    void SetIcon(core::TPixelSurface pixels); // with alpha
+    void SetBitmap(core::TPixelSurface pixels);
     void Clear();
 
     Kind GraphicKind() const { return m_kind; }
@@ -34,8 +37,11 @@ public:
     int Height() const;
     // Makes this picture a bitmap (replacing anything else with a new empty bitmap) and returns it.
     TBitmap &Bitmap();
-    // The pixels as an image, whatever the kind (null when empty): device pixels, with their ratio.
+    // The pixels as an image, whatever the kind (null when empty): device pixels, with their
+    // ratio, copied.
     QImage ToImage() const;
+    // The pixels, whatever the kind (empty when there are none).
+    const core::TPixelSurface &Surface() const;
 
     std::function<void()> OnChange;
 
@@ -43,5 +49,5 @@ private:
     void changed() { if (OnChange) OnChange(); }
     Kind m_kind = None;
     TBitmap m_bitmap;
-    QImage m_icon;
+    core::TPixelSurface m_icon;
 };

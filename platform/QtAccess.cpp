@@ -1,4 +1,5 @@
 #include "platform/QtAccess.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include <QPixmap>
@@ -36,7 +37,7 @@ TForm *FormOf(QObject *object)
 QIcon ToQIcon(const TIcon &icon)
 {
     QIcon q;
-    for (const QImage &image : icon.Images())
-        q.addPixmap(QPixmap::fromImage(image));
+    for (const core::TPixelSurface &image : icon.Images())
+        q.addPixmap(QPixmap::fromImage(ImageOf(image)));
     return q;
 }

@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
+#include "platform/core/Canvas.h"
 #include "platform/qt/QtConvert.h"
 #include "support/GameFixture.h"
 #include <QApplication>
@@ -59,9 +60,11 @@ private slots:
         // colour; the rectangle comes back shrunk by 2 on every side.
         QImage img(8, 7, QImage::Format_RGB32);
         img.fill(Qt::black);
-        TCanvas c(&img);
+        core::TPixelSurface surface = SurfaceOf(img, false);
+        TCanvas c(&surface);
         TRect r = Rect(1, 1, 7, 6);
         c.Frame3D(r, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 2);
+        img = ImageOf(surface);
         QCOMPARE(r, Rect(3, 3, 5, 4));
         const char *expected[7] = {
             "........",
@@ -88,8 +91,10 @@ private slots:
         src.setPixel(1, 2, qRgb(200, 100, 50));
         QImage dst(6, 6, QImage::Format_RGB32);
         dst.fill(Qt::white);
-        TCanvas s(&src), d(&dst);
+        core::TPixelSurface srcPixels = SurfaceOf(src, false), dstPixels = SurfaceOf(dst, false);
+        TCanvas s(&srcPixels), d(&dstPixels);
         BitBlt(d, 2, 1, 3, 3, s, 1, 1);
+        dst = ImageOf(dstPixels);
         QCOMPARE(dst.pixel(2, 2), qRgb(200, 100, 50)); // (1,2) of the source lands at (2,2)
         QCOMPARE(dst.pixel(4, 3), qRgb(10, 20, 30));
         QCOMPARE(dst.pixel(1, 1), qRgb(255, 255, 255));
@@ -101,10 +106,12 @@ private slots:
     {
         QImage img(10, 3, QImage::Format_RGB32);
         img.fill(Qt::white);
-        TCanvas c(&img);
+        core::TPixelSurface surface = SurfaceOf(img, false);
+        TCanvas c(&surface);
         c.Pen.Color = clBlack;
         c.MoveTo(2, 1);
         c.LineTo(6, 1);
+        img = ImageOf(surface);
         for (int x = 0; x < 10; ++x)
             QCOMPARE(img.pixel(x, 1) == qRgb(0, 0, 0), x >= 2 && x < 6);
     }
@@ -154,6 +161,31 @@ private slots:
         QCOMPARE(ColorToRGB(clBtnFace), RGBColor(1, 2, 3));
         QCOMPARE(ColorToRGB(12615680), TColor(12615680)); // a plain colour is unchanged
         QCOMPARE(ToQColor(12615680), QColor(0, 128, 192));
+        // The core's canvas paints the palette's colours too.
+        QCOMPARE(core::ColorToRGB(clBtnFace), RGBColor(1, 2, 3));
+        core::TPixelSurface surface(2, 2, 1);
+        core::TPixelCanvas canvas(&surface);
+        canvas.Brush.Color = clBtnFace;
+        canvas.FillRect(Rect(0, 0, 2, 2));
+        QCOMPARE(canvas.Pixel(1, 1), RGBColor(1, 2, 3));
+    }
+
+    void fontsAreValuesOfFamilySizeAndStyle()
+    {
+        struct Case { int height; uint8_t style; int size; } cases[] = {
+            {-11, 0, 11}, {-16, fsBold, 16}, {13, fsItalic | fsUnderline, 13}, {0, 0, 11}};
+        for (const Case &c : cases) {
+            TFont f;
+            f.Height = c.height;
+            f.Style = c.style;
+            f.Color = clRed; // the drawing's, not the spec's
+            QCOMPARE(f.Spec(), (core::TFontSpec{"Arial", c.size, c.style}));
+            const QFont q = f.ToQFont();
+            QCOMPARE(q.pixelSize(), c.size);
+            QCOMPARE(q.bold(), bool(c.style & fsBold));
+            QCOMPARE(q.italic(), bool(c.style & fsItalic));
+            QCOMPARE(q.underline(), bool(c.style & fsUnderline));
+        }
     }
 
     void tickDifferenceWrapsAround()

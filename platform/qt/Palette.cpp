@@ -1,15 +1,18 @@
 #include "platform/Color.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/core/Canvas.h"
 #include <QApplication>
 #include <QPalette>
 
-TColor ColorToRGB(TColor color)
+namespace {
+
+// The system colours from the application's palette, read at each call: a palette set later
+// (a theme change, a test's own) is the one used.
+TColor paletteColor(int index)
 {
-    if (!(color & clSystemColor))
-        return color;
     const QPalette pal = QApplication::palette();
     QColor c;
-    switch (color & 0xFF) {
+    switch (index) {
     case 5: c = pal.color(QPalette::Base); break;          // window
     case 8: c = pal.color(QPalette::WindowText); break;    // window text
     case 15: c = pal.color(QPalette::Button); break;       // button face
@@ -19,4 +22,21 @@ TColor ColorToRGB(TColor color)
     default: c = pal.color(QPalette::Window); break;
     }
     return FromQColor(c);
+}
+
+// Installed before main: every use of the platform's colours links this file, through
+// ColorToRGB, so the core's canvas resolves them from the palette too.
+const bool installed = (InstallQtPalette(), true);
+
+} // namespace
+
+void InstallQtPalette()
+{
+    core::SetSystemColorResolver(paletteColor);
+}
+
+TColor ColorToRGB(TColor color)
+{
+    (void)installed;
+    return core::ColorToRGB(color);
 }

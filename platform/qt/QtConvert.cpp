@@ -1,4 +1,5 @@
 #include "platform/qt/QtConvert.h"
+#include <cmath>
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
@@ -47,4 +48,72 @@ QColor ToQColor(TColor color)
 {
     const TColor c = ColorToRGB(color);
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QFont ToQFont(const core::TFontSpec &font)
+{
+    QFont f(QString::fromStdString(font.Family));
+    // fontconfig maps "Arial" to its metric twin, Liberation Sans.
+    f.setPixelSize(font.PixelSize > 0 ? font.PixelSize : 11);
+    f.setBold(font.Style & core::fsBold);
+    f.setItalic(font.Style & core::fsItalic);
+    f.setUnderline(font.Style & core::fsUnderline);
+    // Crisp, unsmoothed glyphs: the embossed labels are built from one-pixel offsets.
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+int WholeRatio(qreal ratio)
+{
+    return std::max(1, int(std::lround(ratio)));
+}
+
+QImage ImageOver(core::TPixelSurface &surface)
+{
+    if (surface.Empty())
+        return QImage();
+    QImage image(reinterpret_cast<uchar *>(surface.Row(0)), surface.DeviceWidth(), surface.DeviceHeight(),
+                 qsizetype(surface.DeviceWidth()) * 4,
+                 surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Ratio());
+    return image;
+}
+
+QImage ImageOf(const core::TPixelSurface &surface)
+{
+    if (surface.Empty())
+        return QImage();
+    QImage image(reinterpret_cast<const uchar *>(surface.Row(0)), surface.DeviceWidth(), surface.DeviceHeight(),
+                 qsizetype(surface.DeviceWidth()) * 4,
+                 surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage copy = image.copy();
+    copy.setDevicePixelRatio(surface.Ratio());
+    return copy;
+}
+
+core::TPixelSurface SurfaceOf(const QImage &image, bool alpha)
+{
+    const int ratio = WholeRatio(image.devicePixelRatio());
+    if (image.isNull())
+        return core::TPixelSurface(0, 0, ratio, alpha);
+    const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    std::vector<uint32_t> pixels(size_t(src.width()) * size_t(src.height()));
+    for (int y = 0; y < src.height(); ++y) {
+        const auto *line = reinterpret_cast<const uint32_t *>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            pixels[size_t(y) * size_t(src.width()) + size_t(x)] = alpha ? line[x] : (line[x] | 0xFF000000u);
+    }
+    return core::TPixelSurface::FromDevice(src.width(), src.height(), ratio, alpha, std::move(pixels));
+}
+
+void PaintSurface(QPainter &painter, const core::TPixelSurface &surface)
+{
+    if (surface.Empty())
+        return;
+    QImage image(reinterpret_cast<const uchar *>(surface.Row(0)), surface.DeviceWidth(), surface.DeviceHeight(),
+                 qsizetype(surface.DeviceWidth()) * 4,
+                 surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Ratio());
+    painter.drawImage(0, 0, image);
 }

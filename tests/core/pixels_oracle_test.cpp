@@ -1,10 +1,9 @@
-// The toolkit-free canvas and decoders against today's Qt ones: the same operations drawn with
-// the Qt canvas on an image and with the software canvas on a surface, at 1x, 2x and 3x, must
-// give the same device pixels; every embedded picture decoded by Qt's readers and by ours must
-// give the same pixels.
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+// The toolkit-free canvas and decoders against Qt's: the same operations drawn with QPainter
+// on an image (the canvas the game had before) and with the software canvas on a surface, at
+// 1x, 2x and 3x, must give the same device pixels; every embedded picture decoded by Qt's
+// readers and by ours must give the same pixels.
 #include "platform/Picture.h"
+#include "tests/core/QtCanvasOracle.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Decode.h"
 #include <QApplication>
@@ -39,7 +38,7 @@ std::vector<uint8_t> bytesOf(const QString &path)
 
 // One picture for both sides.
 struct Pic {
-    TPicture qt;
+    QImage qt;
     core::TPixelSurface own;
 };
 
@@ -50,10 +49,8 @@ Pic loadPic(const char *name)
     QImage img = ReadResourceImage(path);
     img.setDevicePixelRatio(density);
     Pic p;
-    if (path.endsWith(QLatin1String(".bmp")))
-        p.qt.SetBitmap(img);
-    else
-        p.qt.SetIcon(img);
+    p.qt = img.convertToFormat(path.endsWith(QLatin1String(".bmp")) ? QImage::Format_RGB32
+                                                                    : QImage::Format_ARGB32_Premultiplied);
     const std::vector<uint8_t> b = bytesOf(path);
     if (auto s = core::DecodePicture(b.data(), b.size(), density))
         p.own = *s;
@@ -74,8 +71,8 @@ struct Walk {
 
 constexpr int W = 64, H = 48;
 
-int penX(const TCanvas &c) { return c.PenPos.x(); }
-int penY(const TCanvas &c) { return c.PenPos.y(); }
+int penX(const TQtCanvas &c) { return c.PenPos.x(); }
+int penY(const TQtCanvas &c) { return c.PenPos.y(); }
 int penX(const core::TPixelCanvas &c) { return c.PenPos.X; }
 int penY(const core::TPixelCanvas &c) { return c.PenPos.Y; }
 
@@ -164,7 +161,7 @@ void compareCanvases()
             loaded.push_back(loadPic(n));
         for (const char *n : icons)
             loaded.push_back(loadPic(n));
-        std::vector<const TPicture *> qtPics;
+        std::vector<const QImage *> qtPics;
         std::vector<const core::TPixelSurface *> ownPics;
         for (const Pic &p : loaded) {
             qtPics.push_back(&p.qt);
@@ -173,7 +170,8 @@ void compareCanvases()
         // the copies' source: the collection strip at this ratio
         const std::string strip = ratio == 1 ? "collection.bmp" : "collection@" + std::to_string(ratio) + "x.bmp";
         Pic src = loadPic(strip.c_str());
-        TBitmap qtSource(src.qt.ToImage());
+        QImage qtSourceImage = src.qt;
+        TQtCanvas qtSource(&qtSourceImage);
         core::TPixelCanvas ownSource(&src.own);
 
         for (const std::string &g : groups) {
@@ -182,8 +180,8 @@ void compareCanvases()
             img.fill(Qt::white);
             core::TPixelSurface surface(W, H, ratio);
             {
-                TCanvas qc(&img);
-                run(g, qc, [](int l, int t, int r, int b) { return Rect(l, t, r, b); }, bsClear, qtPics, qtSource.Canvas());
+                TQtCanvas qc(&img);
+                run(g, qc, [](int l, int t, int r, int b) { return Rect(l, t, r, b); }, bsClear, qtPics, qtSource);
             }
             core::TPixelCanvas oc(&surface);
             run(g, oc, [](int l, int t, int r, int b) { return core::Rect(l, t, r, b); }, core::bsClear, ownPics, ownSource);

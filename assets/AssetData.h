@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+// The files of assets/ as the build embeds them, by file name.
+struct TAssetFile {
+    const char *Name;
+    const unsigned char *Data;
+    size_t Size;
+};
+extern const TAssetFile AssetFiles[];
+extern const size_t AssetFileCount;
+
+// The embedded file `name`, or nothing.
+const TAssetFile *FindAssetFile(std::string_view name);

@@ -1,0 +1,16 @@
+# Writes OUT, a C++ source holding FILES (paths under DIR) as byte arrays with their names:
+# cmake -DDIR=... -DOUT=... -DFILES="a.png;b.bmp" -P EmbedFiles.cmake
+set(body "// Written by the build from the files of assets/; not edited by hand.\n#include \"assets/AssetData.h\"\n\nnamespace {\n")
+set(table "")
+set(n 0)
+foreach(name ${FILES})
+  file(READ ${DIR}/${name} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const unsigned char file${n}[] = {\n${bytes}};\n")
+  string(APPEND table "    {\"${name}\", file${n}, sizeof file${n}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nconst TAssetFile AssetFiles[] = {\n${table}};\nconst size_t AssetFileCount = ${n};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

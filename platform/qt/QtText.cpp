@@ -1,0 +1,60 @@
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtConvert.h"
+#include <QFontMetrics>
+#include <QPainter>
+#include <optional>
+
+namespace {
+
+// The last font asked for, kept: a paint measures and draws one font many times in a row.
+struct FontCache {
+    core::TFontSpec spec;
+    std::optional<QFont> font;
+    std::optional<QFontMetrics> metrics;
+
+    const QFontMetrics &use(const core::TFontSpec &s)
+    {
+        if (!font || !(s == spec)) {
+            spec = s;
+            font = ToQFont(s);
+            metrics.emplace(*font);
+        }
+        return *metrics;
+    }
+};
+
+FontCache &cache()
+{
+    static FontCache c;
+    return c;
+}
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+} // namespace
+
+TQtTextRenderer &QtTextRenderer()
+{
+    static TQtTextRenderer r;
+    return r;
+}
+
+core::TTextMetrics TQtTextRenderer::MeasureText(const core::TFontSpec &font, std::string_view utf8)
+{
+    const QFontMetrics &fm = cache().use(font);
+    return core::TTextMetrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth()};
+}
+
+void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const core::TFontSpec &font,
+                               core::TColor color, std::string_view utf8, const core::TRect &clip)
+{
+    if (surface.Empty() || clip.Width() <= 0 || clip.Height() <= 0)
+        return;
+    const QFontMetrics &fm = cache().use(font);
+    QImage image = ImageOver(surface);
+    QPainter p(&image);
+    p.setClipRect(ToQRect(clip));
+    p.setFont(*cache().font);
+    p.setPen(ToQColor(color));
+    p.drawText(QPoint(x, y + fm.ascent()), text(utf8));
+}
