@@ -142,7 +142,7 @@ private slots:
             im->Canvas();
             QFAIL("an icon has no canvas");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message, QStringLiteral("Can only modify an image if it contains a bitmap"));
+            QCOMPARE(QString::fromStdString(e.Message), QStringLiteral("Can only modify an image if it contains a bitmap"));
         }
     }
 
@@ -232,9 +232,9 @@ private slots:
             QCOMPARE(dialogs.shown.size(), size_t(round));
             const DialogRequest &box = dialogs.shown.back();
             QCOMPARE(box.kind, DialogRequest::Error);
-            QCOMPARE(box.caption, QStringLiteral("Zoravel"));
+            QCOMPARE(QString::fromStdString(box.caption), QStringLiteral("Zoravel"));
             QCOMPARE(box.flags, unsigned(MB_OK | MB_ICONSTOP));
-            QCOMPARE(box.text, text);
+            QCOMPARE(QString::fromStdString(box.text), text);
         }
         QCOMPARE(finished, 0);
         QVERIFY(!app.Terminated());
