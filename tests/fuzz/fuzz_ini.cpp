@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++suffix;
     const std::string removed = input.substr(prefix, input.size() - prefix - suffix);
     check(removed.find('\n') == std::string::npos, "only one line of the file changes");
-    check(before ? removed.size() <= before->size() + 2 : removed.isEmpty(), "no more than the old value goes");
+    check(before ? removed.size() <= before->size() + 2 : removed.empty(), "no more than the old value goes");
 
     // Another section's values are as they were.
     check(IniText::ReadValue(out, "Window", "Left") == IniText::ReadValue(input, "Window", "Left"),
