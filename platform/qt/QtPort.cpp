@@ -76,9 +76,12 @@ core::TTimerId TQtPort::StartTimer(uint32_t intervalMs)
     // The coarse timer may fire 5 % early; the game's clock and splash keep their rhythm.
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, id] {
+        ++m_calls;
         if (m_client)
             m_client->Timer(id);
+        --m_calls;
     });
+    bury();
     timer->start(int(intervalMs));
     m_timers[id] = std::move(timer);
     return id;
@@ -89,14 +92,22 @@ void TQtPort::StopTimer(core::TTimerId timer)
     const auto it = m_timers.find(timer);
     if (it == m_timers.end())
         return;
-    // A timer stopped from its own call is deleted once that call has returned.
+    // A timer stopped from a timer's call (its own, say) is deleted once that call has returned.
     it->second->stop();
-    it->second.release()->deleteLater();
+    m_stopped.push_back(std::move(it->second));
     m_timers.erase(it);
+    bury();
+}
+
+void TQtPort::bury()
+{
+    if (m_calls == 0)
+        m_stopped.clear();
 }
 
 void TQtPort::ProcessPending()
 {
+    bury();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -52,8 +53,11 @@ public:
                   const core::TRect &) override {}
 
 private:
+    void bury();
     core::TPortClient *m_client = nullptr;
     std::map<core::TTimerId, std::unique_ptr<QTimer>> m_timers;
+    std::vector<std::unique_ptr<QTimer>> m_stopped; // deleted once no timer's call is running
+    int m_calls = 0;                                // timer calls running, nested in modal loops
     core::TTimerId m_nextTimer = 1;
     std::map<core::TWindowId, QPointer<QWidget>> m_windows;
     core::TWindowId m_nextWindow = 1;
