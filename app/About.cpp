@@ -94,7 +94,7 @@ void TAboutBox::FormCreate(TObject *)
     TMemoryStatus ms;
     GlobalMemoryStatus(ms);
     ProgramIcon->SetPicture(m_banner);
-    PhysMem->SetCaption(FormatKB(double(ms.dwTotalPhys) / 1024.0));
+    PhysMem->SetCaption(QString::fromStdString(FormatKB(double(ms.dwTotalPhys) / 1024.0)));
     FreeRes->SetCaption(QString::fromStdString(FormatPercent(int(ms.dwMemoryLoad))));
 
     // Read in this order, each figure after its caption; the window reads all of it on opening.

@@ -1,11 +1,10 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/PortClient.h"
 #include "platform/QtAccess.h"
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 
 TApplication *Application = nullptr;
@@ -52,16 +51,12 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatformPort().ProcessPending();
 }
 
 void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint32_t start, uint32_t wakeAfterMs)
 {
     const uint32_t due = start + wakeAfterMs;
-    QTimer wake; // only there to end the sleep at the due moment
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
         ProcessMessages();
         if (done())
@@ -74,9 +69,7 @@ void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint3
             sleep(ms);
             continue;
         }
-        wake.start(int(ms));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        wake.stop();
+        PlatformPort().WaitEvents(ms);
     }
 }
 
@@ -93,8 +86,8 @@ void TApplication::Terminate()
 void TApplication::ShowException(const std::exception &e)
 {
     const auto *own = dynamic_cast<const Exception *>(&e);
-    QString text = own ? own->Message : QString::fromUtf8(e.what());
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
+    std::string text = own ? own->Message : std::string(e.what());
+    if (text.empty() || text.back() != '.')
+        text += '.';
     ShowErrorBox(text);
 }

@@ -1,14 +1,15 @@
 #pragma once
-#include <QString>
 #include <exception>
+#include <string>
 
-// The one error the game raises (a failed settings write); shown by the error box.
+class QString;
+
+// The one error the game raises (a failed settings write); shown by the error box. UTF-8.
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : Message(std::move(message)), m_utf8(Message.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
-    QString Message;
-
-private:
-    QByteArray m_utf8;
+    explicit Exception(std::string message) : Message(std::move(message)) {}
+    // For callers that still hold Qt's strings (platform/qt/QtStrings.cpp).
+    explicit Exception(const QString &message);
+    const char *what() const noexcept override { return Message.c_str(); }
+    std::string Message;
 };

@@ -80,6 +80,7 @@ TForm::TForm() : QWidget(nullptr, Qt::Window)
 
 TForm::~TForm()
 {
+    m_owned.clear();
     if (qApp)
         qApp->removeEventFilter(this);
 }

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class TControl;
@@ -79,6 +80,8 @@ public:
     TComponent *FindComponent(const QString &name) const;
     const std::vector<TComponent *> &Components() const { return m_components; }
     void RegisterComponent(TComponent *c) { m_components.push_back(c); }
+    // A part that is no control (a timer), destroyed with the form.
+    void Adopt(TObject *part) { m_owned.emplace_back(part); }
     int NextTabOrder() { return m_nextTabOrder++; }
     void UpdateTabOrder();
     // Calls every control's Loaded and then OnCreate: the end of reading the description.
@@ -111,6 +114,7 @@ private:
     bool pressDialogButton(bool cancel);
     void placeOnFirstShow();
     std::vector<TComponent *> m_components;
+    std::vector<std::unique_ptr<TObject>> m_owned;
     TFormBorderStyle m_borderStyle = bsSizeable;
     TColor m_color = clBtnFace;
     TFont m_font;

@@ -3,36 +3,39 @@
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "platform/IniText.h"
-#include <QFile>
+#include "platform/PortClient.h"
 #include <cerrno>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-[[noreturn]] void writeFailed(const QString &name)
+[[noreturn]] void writeFailed(const std::string &name)
 {
-    throw Exception(QStringLiteral("Unable to write to %1").arg(name));
+    throw Exception("Unable to write to " + name);
 }
 
-QByteArray oneLine(const QString &s)
+std::string oneLine(std::string_view s)
 {
-    QByteArray b = s.toUtf8();
-    b.replace('\r', ' ');
-    b.replace('\n', ' ');
+    std::string b(s);
+    for (char &c : b)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     return b;
 }
 
 } // namespace
 
-QString TIniFile::ConfigHome()
+std::string TIniFile::ConfigHome()
 {
-    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    if (xdg.startsWith('/'))
-        return QFile::decodeName(xdg);
-    QByteArray home = qgetenv("HOME");
-    if (home.isEmpty()) {
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char *homeVar = std::getenv("HOME");
+    std::string home = homeVar ? homeVar : "";
+    if (home.empty()) {
         // Without it, the home that a login would have given.
         long size = sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> buffer(size_t(size > 0 ? size : 16384));
@@ -43,20 +46,20 @@ QString TIniFile::ConfigHome()
         if (found && found->pw_dir)
             home = found->pw_dir;
     }
-    if (home.endsWith('/'))
-        home.chop(1);
-    return QFile::decodeName(home) + QStringLiteral("/.config");
+    if (!home.empty() && home.back() == '/')
+        home.pop_back();
+    return home + "/.config";
 }
 
-TIniFile::TIniFile(const QString &fileName) : m_name(fileName)
+TIniFile::TIniFile(std::string fileName) : m_name(std::move(fileName))
 {
-    if (fileName.contains(QLatin1Char('/')))
-        m_path = fileName;
+    if (m_name.find('/') != std::string::npos)
+        m_path = m_name;
     else
-        m_path = ConfigHome() + QLatin1Char('/') + fileName;
+        m_path = PlatformPort().SettingsDirectory() + '/' + m_name;
 }
 
-std::optional<QByteArray> TIniFile::readValue(const QString &section, const QString &ident) const
+std::optional<std::string> TIniFile::readValue(std::string_view section, std::string_view ident) const
 {
     const auto bytes = AtomicFile::Read(m_path, MaxFileSize);
     if (!bytes)
@@ -64,37 +67,35 @@ std::optional<QByteArray> TIniFile::readValue(const QString &section, const QStr
     return IniText::ReadValue(*bytes, oneLine(section), oneLine(ident));
 }
 
-QString TIniFile::ReadString(const QString &section, const QString &ident, const QString &def) const
+std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const
 {
     const auto v = readValue(section, ident);
-    return v ? QString::fromUtf8(*v) : def;
+    return v ? *v : std::string(def);
 }
 
-int32_t TIniFile::ReadInteger(const QString &section, const QString &ident, int32_t def) const
+int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ident, int32_t def) const
 {
-    const QByteArray v = readValue(section, ident).value_or(QByteArray());
-    return ParseIniInteger(std::string_view(v.constData(), size_t(v.size())), def);
+    return ParseIniInteger(readValue(section, ident).value_or(std::string()), def);
 }
 
-void TIniFile::WriteInteger(const QString &section, const QString &ident, int32_t value)
+void TIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value)
 {
-    edit([&](const QByteArray &old) {
-        return IniText::WriteValue(old, oneLine(section), oneLine(ident), QByteArray::number(value));
+    edit([&](const std::string &old) {
+        return IniText::WriteValue(old, oneLine(section), oneLine(ident), std::to_string(value));
     });
 }
 
-void TIniFile::UpdateInteger(const QString &section, const QString &ident, int32_t def,
+void TIniFile::UpdateInteger(std::string_view section, std::string_view ident, int32_t def,
                              const std::function<int32_t(int32_t)> &update)
 {
-    const QByteArray s = oneLine(section), k = oneLine(ident);
-    edit([&](const QByteArray &old) {
-        const QByteArray v = IniText::ReadValue(old, s, k).value_or(QByteArray());
-        const int32_t stored = ParseIniInteger(std::string_view(v.constData(), size_t(v.size())), def);
-        return IniText::WriteValue(old, s, k, QByteArray::number(update(stored)));
+    const std::string s = oneLine(section), k = oneLine(ident);
+    edit([&](const std::string &old) {
+        const int32_t stored = ParseIniInteger(IniText::ReadValue(old, s, k).value_or(std::string()), def);
+        return IniText::WriteValue(old, s, k, std::to_string(update(stored)));
     });
 }
 
-void TIniFile::edit(const std::function<QByteArray(const QByteArray &)> &change)
+void TIniFile::edit(const std::function<std::string(const std::string &)> &change)
 {
     // Written even when the file already holds the value: a save that cannot write must say so.
     if (!AtomicFile::Edit(m_path, MaxFileSize, change))

@@ -1,5 +1,7 @@
 #include "platform/IniText.h"
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,12 +17,12 @@ char asciiLower(char c)
 
 // A half-open byte range of the file.
 struct Span {
-    qsizetype begin = 0;
-    qsizetype end = 0;
+    size_t begin = 0;
+    size_t end = 0;
     bool empty() const { return begin == end; }
 };
 
-Span trimmed(const QByteArray &s, Span r)
+Span trimmed(std::string_view s, Span r)
 {
     while (r.begin < r.end && isBlank(s[r.begin]))
         ++r.begin;
@@ -29,36 +31,38 @@ Span trimmed(const QByteArray &s, Span r)
     return r;
 }
 
-// First `ch` in [begin, end), or -1: never looks past the line.
-qsizetype findIn(const QByteArray &s, char ch, qsizetype begin, qsizetype end)
+constexpr size_t npos = std::string_view::npos;
+
+// First `ch` in [begin, end), or npos: never looks past the line.
+size_t findIn(std::string_view s, char ch, size_t begin, size_t end)
 {
     if (begin >= end)
-        return -1;
-    const void *hit = memchr(s.constData() + begin, ch, size_t(end - begin));
-    return hit ? static_cast<const char *>(hit) - s.constData() : -1;
+        return npos;
+    const void *hit = memchr(s.data() + begin, ch, end - begin);
+    return hit ? size_t(static_cast<const char *>(hit) - s.data()) : npos;
 }
 
-bool sameName(const QByteArray &s, Span r, const QByteArray &name)
+bool sameName(std::string_view s, Span r, std::string_view name)
 {
     if (r.end - r.begin != name.size())
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i)
+    for (size_t i = 0; i < name.size(); ++i)
         if (asciiLower(s[r.begin + i]) != asciiLower(name[i]))
             return false;
     return true;
 }
 
-QByteArray trimmedName(const QByteArray &name)
+std::string_view trimmedName(std::string_view name)
 {
     const Span r = trimmed(name, {0, name.size()});
-    return name.mid(r.begin, r.end - r.begin);
+    return name.substr(r.begin, r.end - r.begin);
 }
 
 // One line of the file, as the private-profile reader sees it.
 struct Line {
     enum Kind { Blank, Section, Entry } kind = Blank;
-    qsizetype end = 0;  // end of the line's text, before its '\n'
-    qsizetype next = 0; // start of the next line (== end at the end of a file without final newline)
+    size_t end = 0;     // end of the line's text, before its '\n'
+    size_t next = 0;    // start of the next line (== end at the end of a file without final newline)
     Span content;       // the line's text without surrounding whitespace
     Span name;          // section name (inside the brackets) or key, trimmed
     Span value;         // the entry's value, trimmed, quotes kept
@@ -68,28 +72,28 @@ struct Line {
 // Walks the file line by line; the first line skips a UTF-8 byte order mark.
 class LineReader {
 public:
-    explicit LineReader(const QByteArray &s) : m_s(s) {}
+    explicit LineReader(std::string_view s) : m_s(s) {}
 
     bool next(Line &line)
     {
-        const qsizetype n = m_s.size();
+        const size_t n = m_s.size();
         if (m_pos >= n)
             return false;
-        qsizetype begin = m_pos;
-        if (begin == 0 && m_s.startsWith("\xEF\xBB\xBF"))
+        size_t begin = m_pos;
+        if (begin == 0 && m_s.starts_with("\xEF\xBB\xBF"))
             begin = 3;
-        const qsizetype nl = m_s.indexOf('\n', m_pos);
+        const size_t nl = m_s.find('\n', m_pos);
         line = Line{};
-        line.end = nl < 0 ? n : nl;
-        line.next = nl < 0 ? n : nl + 1;
+        line.end = nl == npos ? n : nl;
+        line.next = nl == npos ? n : nl + 1;
         m_pos = line.next;
         line.content = trimmed(m_s, {std::min(begin, line.end), line.end});
         const Span c = line.content;
         if (c.empty())
             return true;
         if (m_s[c.begin] == '[') {
-            const qsizetype close = findIn(m_s, ']', c.begin + 1, c.end);
-            if (close >= 0) {
+            const size_t close = findIn(m_s, ']', c.begin + 1, c.end);
+            if (close != npos) {
                 // Text after the closing bracket is ignored.
                 line.kind = Line::Section;
                 line.name = trimmed(m_s, {c.begin + 1, close});
@@ -97,8 +101,8 @@ public:
             }
         }
         line.kind = Line::Entry;
-        const qsizetype eq = findIn(m_s, '=', c.begin, c.end);
-        if (eq < 0) {
+        const size_t eq = findIn(m_s, '=', c.begin, c.end);
+        if (eq == npos) {
             line.name = c;
             line.value = {c.end, c.end};
         } else {
@@ -110,8 +114,8 @@ public:
     }
 
 private:
-    const QByteArray &m_s;
-    qsizetype m_pos = 0;
+    std::string_view m_s;
+    size_t m_pos = 0;
 };
 
 // Where a value lives in the file, or where it would go.
@@ -124,7 +128,7 @@ struct Found {
     bool anyLine = false;
 };
 
-Found locate(const QByteArray &file, const QByteArray &section, const QByteArray &key)
+Found locate(std::string_view file, std::string_view section, std::string_view key)
 {
     Found f;
     LineReader reader(file);
@@ -160,35 +164,35 @@ Found locate(const QByteArray &file, const QByteArray &section, const QByteArray
     return f;
 }
 
-QByteArray unquoted(const QByteArray &file, Span v)
+std::string unquoted(std::string_view file, Span v)
 {
     if (v.end - v.begin >= 2) {
         const char q = file[v.begin];
         if ((q == '"' || q == '\'') && file[v.end - 1] == q)
-            return file.mid(v.begin + 1, v.end - v.begin - 2);
+            return std::string(file.substr(v.begin + 1, v.end - v.begin - 2));
     }
-    return file.mid(v.begin, v.end - v.begin);
+    return std::string(file.substr(v.begin, v.end - v.begin));
 }
 
-QByteArray lineEnding(const QByteArray &file)
+std::string_view lineEnding(std::string_view file)
 {
-    const qsizetype nl = file.indexOf('\n');
-    return nl > 0 && file[nl - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    const size_t nl = file.find('\n');
+    return nl != npos && nl > 0 && file[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // A write as one replacement: `remove` bytes at `at` give way to `insert`.
 struct Edit {
-    qsizetype at = 0;
-    qsizetype remove = 0;
-    QByteArray insert;
+    size_t at = 0;
+    size_t remove = 0;
+    std::string insert;
 };
 
-Edit planWrite(const QByteArray &file, const QByteArray &sectionIn, const QByteArray &keyIn, const QByteArray &value)
+Edit planWrite(std::string_view file, std::string_view sectionIn, std::string_view keyIn, std::string_view value)
 {
-    const QByteArray section = trimmedName(sectionIn);
-    const QByteArray key = trimmedName(keyIn);
+    const std::string_view section = trimmedName(sectionIn);
+    const std::string_view key = trimmedName(keyIn);
     const Found f = locate(file, section, key);
-    const QByteArray eol = lineEnding(file);
+    const std::string_view eol = lineEnding(file);
     Edit e;
     if (f.key) {
         const Line &l = f.keyLine;
@@ -198,19 +202,25 @@ Edit planWrite(const QByteArray &file, const QByteArray &sectionIn, const QByteA
             e.insert = value;
         } else {
             e.at = l.content.end;
-            e.insert = '=' + value;
+            e.insert = '=';
+            e.insert += value;
         }
         return e;
     }
-    const QByteArray entry = key + '=' + value;
+    std::string entry(key);
+    entry += '=';
+    entry += value;
     if (f.section) {
         const Line &l = f.lastInSection;
         if (l.next > l.end) {
             e.at = l.next;
-            e.insert = entry + eol;
+            e.insert = entry;
+            e.insert += eol;
         } else { // the file's last line, without a final newline
             e.at = l.end;
-            e.insert = eol + entry + eol;
+            e.insert = eol;
+            e.insert += entry;
+            e.insert += eol;
         }
         return e;
     }
@@ -221,13 +231,18 @@ Edit planWrite(const QByteArray &file, const QByteArray &sectionIn, const QByteA
         if (f.lastLine.kind != Line::Blank)
             e.insert += eol; // a blank line between sections
     }
-    e.insert += '[' + section + ']' + eol + entry + eol;
+    e.insert += '[';
+    e.insert += section;
+    e.insert += ']';
+    e.insert += eol;
+    e.insert += entry;
+    e.insert += eol;
     return e;
 }
 
 } // namespace
 
-std::optional<QByteArray> IniText::ReadValue(const QByteArray &file, const QByteArray &section, const QByteArray &key)
+std::optional<std::string> IniText::ReadValue(std::string_view file, std::string_view section, std::string_view key)
 {
     const Found f = locate(file, trimmedName(section), trimmedName(key));
     if (!f.key)
@@ -235,13 +250,13 @@ std::optional<QByteArray> IniText::ReadValue(const QByteArray &file, const QByte
     return unquoted(file, f.keyLine.value);
 }
 
-QByteArray IniText::WriteValue(const QByteArray &file, const QByteArray &section, const QByteArray &key, const QByteArray &value)
+std::string IniText::WriteValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value)
 {
     const Edit e = planWrite(file, section, key, value);
-    QByteArray out;
+    std::string out;
     out.reserve(file.size() - e.remove + e.insert.size());
-    out.append(file.constData(), e.at);
+    out.append(file.substr(0, e.at));
     out.append(e.insert);
-    out.append(file.constData() + e.at + e.remove, file.size() - e.at - e.remove);
+    out.append(file.substr(e.at + e.remove));
     return out;
 }

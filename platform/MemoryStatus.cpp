@@ -1,6 +1,9 @@
 #include "platform/MemoryStatus.h"
 #include "platform/Seams.h"
-#include <QFile>
+#include "platform/AtomicFile.h"
+#include "platform/PortClient.h"
+#include <charconv>
+#include <string_view>
 #include <sys/sysinfo.h>
 
 uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
@@ -14,32 +17,55 @@ uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
     return pct > 100 ? 100 : pct;
 }
 
-bool ParseMemInfo(const QString &text, TMemoryStatus &status)
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+bool ParseMemInfo(std::string_view text, TMemoryStatus &status)
 {
     // Lines look like "MemTotal:       16314588 kB". Read by hand: a regular expression
     // would bring in a pattern engine for five numbers.
     uint64_t total = 0, available = 0, freeKb = 0, buffers = 0, cached = 0;
     bool haveTotal = false, haveAvailable = false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        const qsizetype colon = line.indexOf(u':');
-        if (colon <= 0)
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0)
             continue;
-        const QStringView key = line.left(colon);
-        QStringView rest = line.mid(colon + 1);
-        if (rest.isEmpty() || !rest.front().isSpace())
+        const std::string_view key = line.substr(0, colon);
+        std::string_view rest = line.substr(colon + 1);
+        if (rest.empty() || !isSpace(rest.front()))
             continue;
-        rest = rest.trimmed();
-        qsizetype digits = 0;
-        while (digits < rest.size() && rest[digits].isDigit())
+        rest = trimmed(rest);
+        size_t digits = 0;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
             ++digits;
-        if (digits == 0 || !rest.mid(digits).trimmed().startsWith(u"kB"))
+        if (digits == 0 || !trimmed(rest.substr(digits)).starts_with("kB"))
             continue;
-        const uint64_t kb = rest.left(digits).toULongLong();
-        if (key == u"MemTotal") { total = kb; haveTotal = true; }
-        else if (key == u"MemAvailable") { available = kb; haveAvailable = true; }
-        else if (key == u"MemFree") freeKb = kb;
-        else if (key == u"Buffers") buffers = kb;
-        else if (key == u"Cached") cached = kb;
+        uint64_t kb = 0;
+        if (std::from_chars(rest.data(), rest.data() + digits, kb).ec != std::errc())
+            kb = 0; // too large to be a figure
+        if (key == "MemTotal") { total = kb; haveTotal = true; }
+        else if (key == "MemAvailable") { available = kb; haveAvailable = true; }
+        else if (key == "MemFree") freeKb = kb;
+        else if (key == "Buffers") buffers = kb;
+        else if (key == "Cached") cached = kb;
     }
     if (!haveTotal)
         return false;
@@ -57,9 +83,14 @@ void GlobalMemoryStatus(TMemoryStatus &status)
         seam(status);
         return;
     }
-    QFile f(QStringLiteral("/proc/meminfo"));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text) && ParseMemInfo(QString::fromLatin1(f.readAll()), status))
-        return;
+    status = PlatformPort().MemoryStatus();
+}
+
+TMemoryStatus LinuxMemoryStatus()
+{
+    TMemoryStatus status;
+    if (const auto text = AtomicFile::Read("/proc/meminfo", 1 << 20); text && ParseMemInfo(*text, status))
+        return status;
     struct sysinfo si {};
     if (sysinfo(&si) == 0) {
         const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
@@ -68,4 +99,5 @@ void GlobalMemoryStatus(TMemoryStatus &status)
         status.dwTotalPhys = total;
         status.dwMemoryLoad = MemoryLoadPercent(total, available);
     }
+    return status;
 }

@@ -1,8 +1,8 @@
 #include "platform/NumberFormat.h"
 #include "game/rules/NumberText.h"
-#include <QLocale>
+#include "platform/PortClient.h"
 
-QString FormatKB(double value)
+std::string FormatKB(double value)
 {
-    return QString::fromStdString(FormatKB(value, QLocale().groupSeparator().toStdString()));
+    return FormatKB(value, PlatformPort().NumberGroupSeparator());
 }

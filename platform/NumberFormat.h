@@ -1,5 +1,6 @@
 #pragma once
-#include <QString>
+#include <string>
 
-// The number pattern #,###" KB" with the thousands separator of the current locale (QLocale()).
-QString FormatKB(double value);
+// The number pattern #,###" KB" with the digit grouping separator of the user's locale (the
+// port's, Port().NumberGroupSeparator()). UTF-8.
+std::string FormatKB(double value);

@@ -137,10 +137,12 @@ public:
                            TMessageKind kind) = 0;
 
     // The machine: its memory, the directory where the settings file lives (created on
-    // demand by the core), the display's density as a whole ratio of device pixels a pixel,
-    // fixed for the run, and the colours of the system palette (TColor with clSystemColor).
+    // demand by the core), the user's digit grouping separator for numbers (UTF-8), the
+    // display's density as a whole ratio of device pixels a pixel, fixed for the run, and the
+    // colours of the system palette (TColor with clSystemColor).
     virtual TMemoryStatus MemoryStatus() = 0;
     virtual std::string SettingsDirectory() = 0;
+    virtual std::string NumberGroupSeparator() = 0;
     virtual int Density() = 0;
     virtual TColor SystemColor(int index) = 0;
 
@@ -151,5 +153,13 @@ public:
     virtual void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) = 0;
     virtual void Announce(TWindowId window, std::string_view text) = 0;
 };
+
+// The port the core runs on, set at start-up (a test may set another for a while). SetPort
+// returns the port it replaces and hands the new one the client of SetPortClient.
+TPort &Port(); // the port set; there must be one
+TPort *CurrentPort(); // the port set, or nullptr
+TPort *SetPort(TPort *port);
+// The core's answer to the port's calls, handed to the port set now and to every later one.
+void SetPortClient(TPortClient *client);
 
 } // namespace core

@@ -1,11 +1,12 @@
 #pragma once
+#include "platform/core/Values.h"
 #include <cstdint>
 #include <functional>
 
 class QAccessibleEvent;
 struct DialogRequest;
-struct TMemoryStatus;
-struct TSystemTime;
+using core::TMemoryStatus;
+using core::TSystemTime;
 
 // Every place where a test stands in for the machine or for the person at it. All are unset in
 // the real binary; a test sets what it needs and unsets it when it is done.

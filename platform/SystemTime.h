@@ -1,10 +1,9 @@
 #pragma once
-#include <cstdint>
 #include "platform/Seams.h"
+#include "platform/core/Values.h"
+#include <cstdint>
 
-struct TSystemTime {
-    uint16_t Year, Month, DayOfWeek, Day, Hour, Minute, Second, Milliseconds;
-};
+using core::TSystemTime;
 
-// The current UTC time, to the millisecond.
+// The current UTC time, to the millisecond: the port's (Port().SystemTime()).
 TSystemTime GetSystemTime();

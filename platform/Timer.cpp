@@ -1,16 +1,18 @@
 #include "platform/Timer.h"
 #include "platform/Application.h"
-#include "platform/QtAccess.h"
-#include <QWidget>
+#include "platform/Form.h"
+#include "platform/PortClient.h"
 
-TTimer::TTimer(TForm *owner) : QObject(owner ? AsWidget(owner) : nullptr)
+TTimer::TTimer(TForm *owner)
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (OnTimer)
-            Guarded([this] { OnTimer(this); });
-    });
+    if (owner)
+        owner->Adopt(this);
     update();
+}
+
+TTimer::~TTimer()
+{
+    stop();
 }
 
 void TTimer::SetEnabled(bool v)
@@ -26,16 +28,34 @@ void TTimer::SetInterval(int ms)
     if (ms == m_interval)
         return;
     m_interval = ms;
-    m_timer.stop(); // a new interval begins a new period
+    stop(); // a new interval begins a new period
     update();
+}
+
+void TTimer::Fire()
+{
+    if (OnTimer)
+        Guarded([this] { OnTimer(this); });
 }
 
 void TTimer::update()
 {
     if (m_enabled && m_interval > 0) {
-        if (!m_timer.isActive())
-            m_timer.start(m_interval);
+        if (!m_id) {
+            m_port = &PlatformPort();
+            m_id = m_port->StartTimer(uint32_t(m_interval));
+            WatchTimer(m_id, this);
+        }
     } else {
-        m_timer.stop();
+        stop();
     }
+}
+
+void TTimer::stop()
+{
+    if (!m_id)
+        return;
+    m_port->StopTimer(m_id);
+    ForgetTimer(m_id);
+    m_id = 0;
 }

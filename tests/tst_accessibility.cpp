@@ -172,7 +172,7 @@ QString effectOf(TForm1 *f, const DialogRecorder &dialogs, const EventLog &log)
     if (!f->Timer1->Enabled())
         e << QStringLiteral("paused");
     for (const DialogRequest &r : dialogs.shown)
-        e << QStringLiteral("asked ") + r.caption;
+        e << QStringLiteral("asked ") + QString::fromStdString(r.caption);
     for (int i = 0; i < log.inserted(AsWidget(f->PaintBox2)).size(); ++i)
         e << QStringLiteral("answer shown");
     if (!AsWidget(f)->isVisible())
@@ -775,7 +775,7 @@ private slots:
         QVERIFY(dialogs.shown.empty());
         pressKey(f, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(dialogs.shown.size(), size_t(1));
-        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Exit"));
+        QCOMPARE(QString::fromStdString(dialogs.shown[0].caption), QStringLiteral("Exit"));
         QVERIFY(AsWidget(f)->isVisible());
         QVERIFY(f->Timer1->Enabled()); // No: the game goes on
         dialogs.answer = IDYES;

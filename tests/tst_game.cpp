@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(f->RowNo, 2);
         QVERIFY(f->AnswerShown);
         QCOMPARE(dialogs.shown.size(), size_t(2)); // win, and the record against 999
-        QVERIFY(dialogs.shown[0].text.startsWith(QStringLiteral("Congraulation! You Win The Game In ")));
+        QVERIFY(QString::fromStdString(dialogs.shown[0].text).startsWith(QStringLiteral("Congraulation! You Win The Game In ")));
     }
 
     void repeatInRowRefused()
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(stateName(gameState(f, true)), "running");
         enterRow(f, {2, 1, 5, 6});
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("You lost! There is no free step left")});
-        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
+        QCOMPARE(QString::fromStdString(dialogs.shown[0].caption), QStringLiteral("Zoravel"));
         QCOMPARE(dialogs.shown[0].kind, DialogRequest::Plain);
         QVERIFY(timerStoppedAtMessage);
         QCOMPARE(clockAtMessage, f->Label1->Caption());

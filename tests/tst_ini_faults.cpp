@@ -319,8 +319,8 @@ private slots:
             }
             QCOMPARE(dialogs.shown.size(), size_t(1));
             QCOMPARE(dialogs.shown[0].kind, DialogRequest::Error);
-            QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Zoravel"));
-            QCOMPARE(dialogs.shown[0].text, QStringLiteral("Unable to write to Zoravel.Ini."));
+            QCOMPARE(QString::fromStdString(dialogs.shown[0].caption), QStringLiteral("Zoravel"));
+            QCOMPARE(QString::fromStdString(dialogs.shown[0].text), QStringLiteral("Unable to write to Zoravel.Ini."));
             QVERIFY(AsWidget(w.form.get())->isVisible()); // the close was abandoned
         }
         if (how == "read-only" || how == "disk-full") {

@@ -199,7 +199,7 @@ void TstIniFile::bareNameLivesInConfigDirectory()
 {
     const QString config = m_dir->filePath(QStringLiteral("config"));
     TIniFile ini(QStringLiteral("Zoravel.Ini"));
-    QCOMPARE(ini.FileName(), config + QStringLiteral("/Zoravel.Ini"));
+    QCOMPARE(QString::fromStdString(ini.FileName()), config + QStringLiteral("/Zoravel.Ini"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("Time"), QStringLiteral("Best"), 999), 999);
     QVERIFY2(!QFileInfo::exists(config), "reading creates nothing");
     ini.WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 42);
@@ -243,7 +243,7 @@ void TstIniFile::configDirectoryByTheXdgRules()
         else
             qputenv(name, value);
     }
-    QCOMPARE(TIniFile(QStringLiteral("Zoravel.Ini")).FileName(), file);
+    QCOMPARE(QString::fromStdString(TIniFile(QStringLiteral("Zoravel.Ini")).FileName()), file);
 }
 
 void TstIniFile::createdDirectoriesAreTheUsersOnly()
@@ -339,7 +339,7 @@ void TstIniFile::failedSaveWhereNoDirectoryCanBe()
         ini.WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), 5);
         QFAIL("no error raised");
     } catch (const Exception &e) {
-        QCOMPARE(e.Message, QStringLiteral("Unable to write to Zoravel.Ini"));
+        QCOMPARE(QString::fromStdString(e.Message), QStringLiteral("Unable to write to Zoravel.Ini"));
     }
     QCOMPARE(readAll(blocker), QByteArray("not a directory"));
 }
@@ -389,7 +389,7 @@ void TstIniFile::failedSaveOnFullDiskKeepsOldFile()
         try {
             TIniFile(path).WriteInteger(QStringLiteral("Time"), QStringLiteral("Best"), value);
         } catch (const Exception &e) {
-            error = e.Message;
+            error = QString::fromStdString(e.Message);
         }
     }
     QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));

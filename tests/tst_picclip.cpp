@@ -141,7 +141,7 @@ private slots:
             clip.GetCell(0);
             QFAIL("a strip holding an icon cannot be cut");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message, QStringLiteral("Can only modify an image if it contains a bitmap"));
+            QCOMPARE(QString::fromStdString(e.Message), QStringLiteral("Can only modify an image if it contains a bitmap"));
         }
     }
 };

@@ -2,7 +2,13 @@
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Form.h"
+#include "platform/Dialogs.h"
 #include "platform/Image.h"
+#include "platform/IniFile.h"
+#include "platform/MemoryStatus.h"
+#include "platform/NumberFormat.h"
+#include "platform/SystemTime.h"
+#include "platform/null/NullPort.h"
 #include "platform/Picture.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
@@ -52,6 +58,47 @@ private slots:
         clock.start();
         QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, 2000);
         QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The services are the port's: a port set for a while answers every one of them, and the
+    // build's own comes back after it.
+    void servicesGoThroughThePort()
+    {
+        core::TNullPort null;
+        null.Now = core::TSystemTime{2001, 2, 6, 3, 4, 5, 6, 7};
+        null.Memory = core::TMemoryStatus{3ull << 30, 42};
+        null.GroupSeparator = "'";
+        null.Settings = "/nowhere/settings";
+        null.Answers = {IDNO};
+        null.Advance(123456);
+        core::TPort *before = core::SetPort(&null);
+        {
+            TTimer t;
+            t.SetInterval(250);
+            int ticks = 0;
+            t.OnTimer = [&](TObject *) { ++ticks; };
+            null.Advance(999);
+            QCOMPARE(ticks, 3);
+            QCOMPARE(GetTickCount(), 123456u + 999u);
+            const TSystemTime now = GetSystemTime();
+            QCOMPARE(now.Year, 2001);
+            QCOMPARE(now.Milliseconds, 7);
+            TMemoryStatus ms;
+            GlobalMemoryStatus(ms);
+            QCOMPARE(ms.dwTotalPhys, 3ull << 30);
+            QCOMPARE(ms.dwMemoryLoad, 42u);
+            QCOMPARE(FormatKB(1234567.0), std::string("1'234'567 KB"));
+            QCOMPARE(TIniFile(std::string("Zoravel.Ini")).FileName(), std::string("/nowhere/settings/Zoravel.Ini"));
+            QCOMPARE(MessageBox(nullptr, std::string("Again?"), std::string("Exit"), MB_YESNO | MB_ICONQUESTION), int(IDNO));
+            ShowErrorBox(std::string("Unable to write to Zoravel.Ini."));
+            QCOMPARE(null.Boxes.size(), size_t(2));
+            QCOMPARE(null.Boxes[0].Caption, std::string("Exit"));
+            QVERIFY(null.Boxes[0].Kind == core::TMessageKind::Question);
+            QCOMPARE(null.Boxes[1].Text, std::string("Unable to write to Zoravel.Ini."));
+            QVERIFY(null.Boxes[1].Kind == core::TMessageKind::Error);
+        }
+        QCOMPARE(core::SetPort(before), &null);
+        QVERIFY(GetTickCount() != 123456u + 999u);
     }
 
     void frame3DFollowsTheRingOrder()
@@ -149,7 +196,7 @@ private slots:
             im->Canvas();
             QFAIL("an icon has no canvas");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message, QStringLiteral("Can only modify an image if it contains a bitmap"));
+            QCOMPARE(QString::fromStdString(e.Message), QStringLiteral("Can only modify an image if it contains a bitmap"));
         }
     }
 
@@ -264,9 +311,9 @@ private slots:
             QCOMPARE(dialogs.shown.size(), size_t(round));
             const DialogRequest &box = dialogs.shown.back();
             QCOMPARE(box.kind, DialogRequest::Error);
-            QCOMPARE(box.caption, QStringLiteral("Zoravel"));
+            QCOMPARE(QString::fromStdString(box.caption), QStringLiteral("Zoravel"));
             QCOMPARE(box.flags, unsigned(MB_OK | MB_ICONSTOP));
-            QCOMPARE(box.text, text);
+            QCOMPARE(QString::fromStdString(box.text), text);
         }
         QCOMPARE(finished, 0);
         QVERIFY(!app.Terminated());

@@ -285,30 +285,30 @@ private slots:
     {
         QFETCH(double, bytes);
         QFETCH(QString, text);
-        QCOMPARE(FormatKB(bytes / 1024.0), text); // the pinned locale: English (United States)
+        QCOMPARE(QString::fromStdString(FormatKB(bytes / 1024.0)), text); // the pinned locale: English (United States)
     }
 
     void kilobytesTakeTheLocaleSeparator()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(FormatKB(65536.0), QStringLiteral("65.536 KB"));
-        QCOMPARE(FormatKB(16777216.0), QStringLiteral("16.777.216 KB"));
-        QCOMPARE(FormatKB(999.0), QStringLiteral("999 KB"));
+        QCOMPARE(QString::fromStdString(FormatKB(65536.0)), QStringLiteral("65.536 KB"));
+        QCOMPARE(QString::fromStdString(FormatKB(16777216.0)), QStringLiteral("16.777.216 KB"));
+        QCOMPARE(QString::fromStdString(FormatKB(999.0)), QStringLiteral("999 KB"));
     }
 
 
     void memInfoIsRead()
     {
         TMemoryStatus s;
-        QVERIFY(ParseMemInfo(QStringLiteral("MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
-                                            "MemAvailable:   12000000 kB\nBuffers:          100 kB\n"),
+        QVERIFY(ParseMemInfo("MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
+                             "MemAvailable:   12000000 kB\nBuffers:          100 kB\n",
                              s));
         QCOMPARE(s.dwTotalPhys, uint64_t(16000000) * 1024);
         QCOMPARE(s.dwMemoryLoad, 25u);
         // Older kernels have no MemAvailable: free, buffers and cache count as available.
-        QVERIFY(ParseMemInfo(QStringLiteral("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\nCached: 45 kB\n"), s));
+        QVERIFY(ParseMemInfo("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\nCached: 45 kB\n", s));
         QCOMPARE(s.dwMemoryLoad, 81u); // 80.5 rounds to nearest
-        QVERIFY(!ParseMemInfo(QStringLiteral("MemFree: 100 kB\n"), s));
+        QVERIFY(!ParseMemInfo("MemFree: 100 kB\n", s));
         QCOMPARE(MemoryLoadPercent(1000, 0), 100u);
         QCOMPARE(MemoryLoadPercent(1000, 1000), 0u);
         // The machine's own figures are plausible.

@@ -280,8 +280,8 @@ private slots:
         QCOMPARE(dialogs.shown.size(), size_t(1));
         const DialogRequest &q = dialogs.shown.front();
         QCOMPARE(q.kind, DialogRequest::Question);
-        QCOMPARE(q.caption, QStringLiteral("Exit"));
-        QCOMPARE(q.text, QStringLiteral("Do you really want to leave?, \r\nthe game have not finished yet!"));
+        QCOMPARE(QString::fromStdString(q.caption), QStringLiteral("Exit"));
+        QCOMPARE(QString::fromStdString(q.text), QStringLiteral("Do you really want to leave?, \r\nthe game have not finished yet!"));
         QCOMPARE(q.flags & 0xF, unsigned(MB_YESNO));
         QVERIFY(q.flags & MB_ICONQUESTION);
         QCOMPARE(q.flags & 0xF00, 0u); // Yes is the default button
@@ -320,10 +320,10 @@ private slots:
         QCOMPARE(dialogs.shown[0].kind, DialogRequest::Question);
         const DialogRequest &err = dialogs.shown[1];
         QCOMPARE(err.kind, DialogRequest::Error);
-        QCOMPARE(err.caption, QStringLiteral("Zoravel"));
+        QCOMPARE(QString::fromStdString(err.caption), QStringLiteral("Zoravel"));
         QVERIFY(err.flags & MB_ICONSTOP);
-        QVERIFY2(err.text.startsWith(QLatin1String("Unable to write to")) && err.text.endsWith(QLatin1Char('.')),
-                 qPrintable(err.text));
+        QVERIFY2(QString::fromStdString(err.text).startsWith(QLatin1String("Unable to write to")) && QString::fromStdString(err.text).endsWith(QLatin1Char('.')),
+                 qPrintable(QString::fromStdString(err.text)));
         QVERIFY(AsWidget(w.form.get())->isVisible());
         QVERIFY(!Application->Terminated());
         QVERIFY(!w->Timer1->Enabled()); // the Yes stopped the clock for good

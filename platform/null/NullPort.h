@@ -48,6 +48,7 @@ public:
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
+    std::string GroupSeparator = ",";          // the digit grouping separator
 
     // ---- TPort
     void SetClient(TPortClient *client) override { m_client = client; }
@@ -71,6 +72,7 @@ public:
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
     TMemoryStatus MemoryStatus() override { return Memory; }
     std::string SettingsDirectory() override;
+    std::string NumberGroupSeparator() override { return GroupSeparator; }
     int Density() override { return m_density; }
     TColor SystemColor(int index) override;
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;

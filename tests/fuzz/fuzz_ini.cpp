@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -58,49 +59,44 @@ std::optional<int32_t> plainReading(std::string_view s)
     return v;
 }
 
-std::string_view view(const QByteArray &b)
-{
-    return std::string_view(b.constData(), size_t(b.size()));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::string input(reinterpret_cast<const char *>(data), size);
 
     // The integer reader on the whole input; a sentinel default tells "default" from a value.
     const int32_t def = 0x5EED5EED;
-    const int32_t got = ParseIniInteger(view(input), def);
-    const auto expected = plainReading(std::string_view(input.constData(), size_t(input.size())));
+    const int32_t got = ParseIniInteger(input, def);
+    const auto expected = plainReading(input);
     check(expected ? got == *expected : got == def, "integer reader against the plain reading");
 
     // The input as a settings file.
     const auto before = IniText::ReadValue(input, "Time", "Best");
     if (before)
-        (void)ParseIniInteger(view(*before), 999);
+        (void)ParseIniInteger(*before, 999);
 
     int32_t n = int32_t(size);
     if (size >= 4)
         memcpy(&n, data, 4);
-    const QByteArray value = QByteArray::number(n);
-    const QByteArray out = IniText::WriteValue(input, "Time", "Best", value);
+    const std::string value = std::to_string(n);
+    const std::string out = IniText::WriteValue(input, "Time", "Best", value);
 
     const auto back = IniText::ReadValue(out, "Time", "Best");
     check(back && *back == value, "the written value reads back");
-    check(ParseIniInteger(view(*back), 999) == n, "the written number reads back");
+    check(ParseIniInteger(*back, 999) == n, "the written number reads back");
     check(IniText::WriteValue(out, "Time", "Best", value) == out, "saving the same value changes nothing");
 
-    qsizetype prefix = 0;
+    size_t prefix = 0;
     while (prefix < input.size() && prefix < out.size() && input[prefix] == out[prefix])
         ++prefix;
-    qsizetype suffix = 0;
+    size_t suffix = 0;
     while (suffix < input.size() - prefix && suffix < out.size() - prefix &&
            input[input.size() - 1 - suffix] == out[out.size() - 1 - suffix])
         ++suffix;
-    const QByteArray removed = input.mid(prefix, input.size() - prefix - suffix);
-    check(!removed.contains('\n'), "only one line of the file changes");
-    check(before ? removed.size() <= before->size() + 2 : removed.isEmpty(), "no more than the old value goes");
+    const std::string removed = input.substr(prefix, input.size() - prefix - suffix);
+    check(removed.find('\n') == std::string::npos, "only one line of the file changes");
+    check(before ? removed.size() <= before->size() + 2 : removed.empty(), "no more than the old value goes");
 
     // Another section's values are as they were.
     check(IniText::ReadValue(out, "Window", "Left") == IniText::ReadValue(input, "Window", "Left"),

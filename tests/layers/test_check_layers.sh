@@ -74,6 +74,8 @@ platform/null/NullPort.cpp|#include <X11/Xlib.h>
 platform/Rect.h|#include <QRect>
 platform/Rect.h|#include "platform/Form.h"
 platform/null/NullPort.cpp|#include <windows.h>
+platform/Timer.h|#include <QTimer>
+platform/IniText.cpp|#include <QByteArray>
 controls/Button.cpp|#include <QPainter>
 window/Form1.cpp|#include "platform/QtAccess.h"
 app/main.cpp|#include "tests/support/GameFixture.h"

@@ -30,7 +30,7 @@ struct DialogRecorder {
     {
         QStringList t;
         for (const auto &r : shown)
-            t << r.text;
+            t << QString::fromStdString(r.text);
         return t;
     }
 };
