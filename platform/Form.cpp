@@ -406,3 +406,12 @@ bool TForm::event(QEvent *e)
     }
     return QWidget::event(e);
 }
+
+std::vector<TForm *> ShownForms()
+{
+    std::vector<TForm *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (TForm *f = FormOf(w); f && f->Visible())
+            shown.push_back(f);
+    return shown;
+}

@@ -132,3 +132,6 @@ private:
     TCanvas *m_canvas = nullptr;
     QEventLoop *m_modalLoop = nullptr;
 };
+
+// The forms that show, in the order of the window system's top-level windows.
+std::vector<TForm *> ShownForms();

@@ -49,6 +49,7 @@ public:
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
     std::string GroupSeparator = ",";          // the digit grouping separator
+    bool WatchesSignals = false, WatchesDisplay = false; // the ends WatchSessionEnd asked for
 
     // ---- TPort
     void SetClient(TPortClient *client) override { m_client = client; }
@@ -69,6 +70,7 @@ public:
     void StopTimer(TTimerId timer) override;
     void ProcessPending() override;
     void WaitEvents(uint32_t maxMs) override;
+    void WatchSessionEnd(TSessionEnd what) override { (what == TSessionEnd::Signal ? WatchesSignals : WatchesDisplay) = true; }
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
     TMemoryStatus MemoryStatus() override { return Memory; }
     std::string SettingsDirectory() override;
