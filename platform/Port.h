@@ -106,7 +106,8 @@ public:
     virtual void SetClient(TPortClient *client) = 0;
 
     // The application: its title, its icons (in every size the window system may choose
-    // from) and its desktop entry's id, which a Wayland compositor takes as the app id.
+    // from) and its desktop entry's id, which a Wayland compositor takes as the app id. An
+    // empty title, id or list of icons leaves the one set before; the core calls at every change.
     virtual void SetApplication(std::string_view title, std::string_view desktopId,
                                 const std::vector<const TPixelSurface *> &icons) = 0;
 
@@ -140,6 +141,10 @@ public:
     // returns; WaitEvents does so too, and else sleeps until one comes or `maxMs` have passed.
     virtual void ProcessPending() = 0;
     virtual void WaitEvents(uint32_t maxMs) = 0;
+    // The program's own loop: runs until EndLoop, which may come from any handler inside it
+    // (and then ends it once that handler has returned). No window's close ends it.
+    virtual void RunLoop() = 0;
+    virtual void EndLoop() = 0;
 
     // From now on, tells TPortClient::SessionEnding of this end of the session. For signals:
     // the termination, interrupt and hang-up signals that the process was not started with

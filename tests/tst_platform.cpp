@@ -273,7 +273,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, text);
         TApplication app;
-        app.SetTitle(QStringLiteral("Zoravel"));
+        app.SetTitle("Zoravel");
         DialogRecorder dialogs;
         int runs = 0, finished = 0;
         const auto handler = [&] {

@@ -185,7 +185,7 @@ private slots:
     void splashGivesWayToTheGameWindow()
     {
         TApplication app;
-        app.SetTitle(QStringLiteral("Zoravel"));
+        app.SetTitle("Zoravel");
         QElapsedTimer clock;
         clock.start();
         TForm1 form(makeSplash); // its creation opens the splash and reads the best time
