@@ -22,7 +22,7 @@ TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
 {
     // A dialog of the game window, so that it has no task-list entry of its own.
     SetOwnerForm(owner);
-    Name = QStringLiteral("AboutBox");
+    Name = "AboutBox";
     SetCaption(QStringLiteral("About Zoravel"));
     SetBorderStyle(bsDialog);
     SetClientSize(291, 238);

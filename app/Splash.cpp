@@ -7,7 +7,7 @@
 
 TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
 {
-    Name = QStringLiteral("FormSplash");
+    Name = "FormSplash";
     SetBorderStyle(bsNone);
     // A splash screen, so that the task list shows only the game's one entry.
     SetFormKind(fkSplash);
@@ -17,13 +17,13 @@ TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
     Position = poScreenCenter;
 
     Image1 = new TImage(this);
-    Image1->Name = QStringLiteral("Image1");
+    Image1->Name = "Image1";
     Image1->SetBounds(0, 0, 244, 114);
     Image1->SetPicture(AssetPicture("splash_banner.bmp"));
     Image1->SetAutoSize(true);
 
     Shape1 = new TShape(this);
-    Shape1->Name = QStringLiteral("Shape1");
+    Shape1->Name = "Shape1";
     Shape1->SetBounds(0, 0, 243, 167);
     Shape1->Pen.Width = 2;
     Shape1->Pen.Color = clBtnShadow;
@@ -31,7 +31,7 @@ TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
 
     auto label = [this](const char *name, int top, const QString &caption) {
         auto *lb = new TLabel(this);
-        lb->Name = QString::fromLatin1(name);
+        lb->Name = name;
         lb->SetBounds(17, top, 210, 14);
         lb->SetAlignment(taCenter);
         lb->SetTransparent(false);
@@ -44,7 +44,7 @@ TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
     Label3 = label("Label3", 142, QStringLiteral("E-mail : quennick@zoravel.example"));
 
     Timer1 = new TTimer(this);
-    Timer1->Name = QStringLiteral("Timer1");
+    Timer1->Name = "Timer1";
     RegisterComponent(Timer1);
     Timer1->SetInterval(1000);
     Timer1->OnTimer = [this](TObject *s) { FormShow(s); };

@@ -20,10 +20,10 @@ int main(int argc, char *argv[])
     TraceStartup(); // only with ZORAVEL_TRACE=1: start-up times for the benchmarks
     TApplication app;
     CloseOnSignals(); // a session's end by signal closes the game window like its window manager would
-    app.SetTitle(QStringLiteral("Zoravel"));
+    app.SetTitle("Zoravel");
     // The application icon, which the game window's task-list entry carries; the 256-colour
     // image of each size comes last, and that is the one handed to the window system.
-    app.SetDesktopEntry(QStringLiteral("example.zoravel.Zoravel"));
+    app.SetDesktopEntry("example.zoravel.Zoravel");
     app.SetIcon(AssetIcon({"app_icon_16_16c.png", "app_icon_16_256c.png", "app_icon_32_16c.png", "app_icon_32_256c.png"}));
 
     // The three windows live until the end of the run. The game window first: its creation

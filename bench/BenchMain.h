@@ -39,7 +39,7 @@ inline TForm1 *GameWindow()
         benchmark::Initialize(&argc, argv);                                                     \
         QApplication qt(argc, argv);                                                            \
         TApplication app;                                                                       \
-        app.SetTitle(QStringLiteral("Zoravel"));                                                \
+        app.SetTitle("Zoravel");                                                \
         Seams().Dialog = [](const DialogRequest &r) {                                       \
             return r.kind == DialogRequest::Question ? int(IDNO) : int(IDOK);                   \
         };                                                                                      \

@@ -53,7 +53,7 @@ void TForm1::ShowAnswer()
     if (AnswerShown)
         return;
     for (int i = 1; i <= 4; ++i) {
-        auto *image = dynamic_cast<TComponent *>(FindComponent(QString::fromStdString(AnimalImageName(Answer[i - 1]))));
+        auto *image = dynamic_cast<TComponent *>(FindComponent(AnimalImageName(Answer[i - 1])));
         if (!image)
             return;
         TPicture &cell = Collection->GetCell(AnimalCell(image->Tag));

@@ -132,7 +132,7 @@ QList<TControl *> readableControls(const TForm *form)
 
 QString applicationTitle()
 {
-    return Application ? Application->Title() : QCoreApplication::applicationName();
+    return Application ? QString::fromStdString(Application->Title()) : QCoreApplication::applicationName();
 }
 
 // Where a window's news is spoken from: a status bar that holds the last messages as

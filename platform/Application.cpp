@@ -1,10 +1,9 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Icon.h"
 #include "platform/PortClient.h"
-#include "platform/QtAccess.h"
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
-#include <QApplication>
 #include <algorithm>
 
 TApplication *Application = nullptr;
@@ -12,8 +11,6 @@ TApplication *Application = nullptr;
 TApplication::TApplication()
 {
     Application = this;
-    // The main form's close ends the loop explicitly, not the last window closing.
-    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 TApplication::~TApplication()
@@ -22,22 +19,24 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
-void TApplication::SetTitle(const QString &title)
+void TApplication::SetTitle(const std::string &title)
 {
     m_title = title;
-    // Only the name: a display name would be appended to every window title that lacks it,
-    // and the exit question's caption is "Exit", not "Exit — Zoravel".
-    QApplication::setApplicationName(title);
+    PlatformPort().SetApplication(m_title, m_desktopEntry, {});
 }
 
 void TApplication::SetIcon(const TIcon &icon)
 {
-    QApplication::setWindowIcon(ToQIcon(icon));
+    std::vector<const core::TPixelSurface *> images;
+    for (const core::TPixelSurface &image : icon.Images())
+        images.push_back(&image);
+    PlatformPort().SetApplication(m_title, m_desktopEntry, images);
 }
 
-void TApplication::SetDesktopEntry(const QString &id)
+void TApplication::SetDesktopEntry(const std::string &id)
 {
-    QGuiApplication::setDesktopFileName(id);
+    m_desktopEntry = id;
+    PlatformPort().SetApplication(m_title, m_desktopEntry, {});
 }
 
 void TApplication::Run()
@@ -45,7 +44,7 @@ void TApplication::Run()
     if (m_terminated)
         return;
     m_running = true;
-    QApplication::exec();
+    PlatformPort().RunLoop();
     m_running = false;
 }
 
@@ -76,11 +75,9 @@ void TApplication::WaitProcessingEvents(const std::function<bool()> &done, uint3
 void TApplication::Terminate()
 {
     m_terminated = true;
-    // Not quit(): that asks every visible window to close first, and a form that is closing
-    // already (the splash in its close handler) would refuse and keep the loop running. Only
-    // while Run's loop runs: before it, Run does not start one.
+    // Only while Run's loop runs: before it, Run does not start one.
     if (m_running)
-        QCoreApplication::exit(0);
+        PlatformPort().EndLoop();
 }
 
 void TApplication::ShowException(const std::exception &e)

@@ -1,13 +1,13 @@
 #pragma once
 #include "platform/Exception.h"
-#include "platform/Icon.h"
-#include <QString>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 
 class TForm;
+class TIcon;
 
 // The application object: title, main form, event loop, pending events and the error box.
 class TApplication {
@@ -15,14 +15,14 @@ public:
     TApplication();
     ~TApplication();
 
-    QString Title() const { return m_title; }
-    void SetTitle(const QString &title);
+    const std::string &Title() const { return m_title; } // UTF-8
+    void SetTitle(const std::string &title);
     // The application icon, which every window without an icon of its own carries (under X, in
     // its task-list entry).
     void SetIcon(const TIcon &icon);
     // The id of the application's menu entry (its .desktop file without the ending): a Wayland
     // compositor takes it as the windows' application id and finds the entry's name and icon.
-    void SetDesktopEntry(const QString &id);
+    void SetDesktopEntry(const std::string &id);
     TForm *MainForm = nullptr;
     bool Terminated() const { return m_terminated; }
 
@@ -48,7 +48,7 @@ public:
     void ShowException(const std::exception &e);
 
 private:
-    QString m_title;
+    std::string m_title, m_desktopEntry;
     bool m_terminated = false;
     bool m_running = false; // inside Run's event loop
 };

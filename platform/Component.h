@@ -1,13 +1,13 @@
 #pragma once
 #include "platform/Object.h"
-#include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // A named part of a window, found by name through its owner form.
 class TComponent : public TObject {
 public:
-    QString Name;
+    std::string Name; // ASCII, found without regard to case
     int32_t Tag = 0;
 };
 

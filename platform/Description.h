@@ -6,7 +6,7 @@
 template <class T> T *Place(TForm *form, const char *name, int l, int t, int w, int h)
 {
     auto *c = new T(form);
-    c->Name = QString::fromLatin1(name);
+    c->Name = name;
     c->SetBounds(l, t, w, h);
     return c;
 }

@@ -130,10 +130,12 @@ void TForm::SetColor(TColor c)
     update();
 }
 
-TComponent *TForm::FindComponent(const QString &name) const
+TComponent *TForm::FindComponent(const std::string &name) const
 {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     for (TComponent *c : m_components)
-        if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (std::equal(c->Name.begin(), c->Name.end(), name.begin(), name.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
             return c;
     return nullptr;
 }
@@ -405,4 +407,13 @@ bool TForm::event(QEvent *e)
         }
     }
     return QWidget::event(e);
+}
+
+std::vector<TForm *> ShownForms()
+{
+    std::vector<TForm *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (TForm *f = FormOf(w); f && f->Visible())
+            shown.push_back(f);
+    return shown;
 }

@@ -77,7 +77,7 @@ public:
     // Inside OnKeyDown: the press repeats a held key (the system's auto-repeat).
     bool KeyAutoRepeat() const { return m_keyAutoRepeat; }
 
-    TComponent *FindComponent(const QString &name) const;
+    TComponent *FindComponent(const std::string &name) const;
     const std::vector<TComponent *> &Components() const { return m_components; }
     void RegisterComponent(TComponent *c) { m_components.push_back(c); }
     // A part that is no control (a timer), destroyed with the form.
@@ -132,3 +132,6 @@ private:
     TCanvas *m_canvas = nullptr;
     QEventLoop *m_modalLoop = nullptr;
 };
+
+// The forms that show, in the order of the window system's top-level windows.
+std::vector<TForm *> ShownForms();

@@ -52,6 +52,12 @@ struct TKeyInput {
 // as the main window's close), or the loss of the display (the core saves, touching no window,
 // and the process ends when the call returns).
 enum class TSessionEnd { Signal, DisplayLost };
+struct TSessionNotice {
+    TSessionEnd Why = TSessionEnd::Signal;
+    // The signal's number (SIGTERM, SIGINT, SIGHUP), for the core to end the process with by
+    // its default action when the close it asks for cannot be waited for.
+    int Signal = 0;
+};
 
 // What a screen reader is told of one control; the core sends a window's whole list in the
 // order the reader meets them, and says what changed. The port answers the reader from it.
@@ -83,7 +89,11 @@ public:
     virtual void CloseRequest(TWindowId window) = 0;
     virtual void ActiveChanged(TWindowId window, bool active) = 0;
     virtual void Timer(TTimerId timer) = 0;
-    virtual void SessionEnding(TSessionEnd why) = 0;
+    // A signal comes in the event loop, once for every batch the port has seen. The loss of the
+    // display comes once, from wherever the port learns of it (its event loop, the exit the
+    // toolkit takes, or another thread while the event loop's thread waits), and the process
+    // ends when the call returns. Only the ends asked for with WatchSessionEnd come.
+    virtual void SessionEnding(const TSessionNotice &notice) = 0;
     // A screen reader asked for a control's action; the core runs it as input, later.
     virtual void AccessibleAction(TWindowId window, uint32_t node) = 0;
 };
@@ -96,7 +106,8 @@ public:
     virtual void SetClient(TPortClient *client) = 0;
 
     // The application: its title, its icons (in every size the window system may choose
-    // from) and its desktop entry's id, which a Wayland compositor takes as the app id.
+    // from) and its desktop entry's id, which a Wayland compositor takes as the app id. An
+    // empty title, id or list of icons leaves the one set before; the core calls at every change.
     virtual void SetApplication(std::string_view title, std::string_view desktopId,
                                 const std::vector<const TPixelSurface *> &icons) = 0;
 
@@ -130,6 +141,16 @@ public:
     // returns; WaitEvents does so too, and else sleeps until one comes or `maxMs` have passed.
     virtual void ProcessPending() = 0;
     virtual void WaitEvents(uint32_t maxMs) = 0;
+    // The program's own loop: runs until EndLoop, which may come from any handler inside it
+    // (and then ends it once that handler has returned). No window's close ends it.
+    virtual void RunLoop() = 0;
+    virtual void EndLoop() = 0;
+
+    // From now on, tells TPortClient::SessionEnding of this end of the session. For signals:
+    // the termination, interrupt and hang-up signals that the process was not started with
+    // ignored. For the display: not at an ordinary end, once the event loop's application
+    // object is gone.
+    virtual void WatchSessionEnd(TSessionEnd what) = 0;
 
     // The platform's own message box: modal to `owner` (or the program), centred, with OK or
     // Yes and No; returns the button pressed. It runs its loop itself.

@@ -22,7 +22,7 @@ public:
         if (it != Timers.end())
             it->second->Fire();
     }
-    void SessionEnding(core::TSessionEnd) override {}
+    void SessionEnding(const core::TSessionNotice &notice) override { EndSession(notice); }
     void AccessibleAction(core::TWindowId, uint32_t) override {}
 };
 

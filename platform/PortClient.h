@@ -18,3 +18,5 @@ class TForm;
 core::TWindowId WindowIdOf(TForm *form);
 // The application's title, the message boxes' caption (UTF-8).
 std::string ApplicationTitle();
+// The component layer's answer to the session's end (platform/SessionEnd.cpp).
+void EndSession(const core::TSessionNotice &notice);

@@ -233,7 +233,7 @@ void TstBoard::answerStripDrawnOnceUntilReset()
     // The component lookup ignores case and stops at the first name it can't find.
     f->Startup();
     setAnswer(f, {6, 2, 0, 4});
-    f->Image2->Name = QStringLiteral("IMAGE2");
+    f->Image2->Name = "IMAGE2";
     f->ShowAnswer();
     QVERIFY(f->AnswerShown);
     const QImage s = strip(onScreen(f));

@@ -17,7 +17,7 @@ struct Fixture {
     {
         form.SetClientSize(300, 200);
         button = new TColor95Button(&form);
-        button->Name = QStringLiteral("button");
+        button->Name = "button";
         button->SetBounds(10, 10, 116, 65);
         button->SetCaption(QStringLiteral("&Start New"));
         other = new TColor95Button(&form);
@@ -25,7 +25,7 @@ struct Fixture {
         other->SetCaption(QStringLiteral("&Pause"));
         auto logEvent = [this](const char *what) {
             return [this, what](TObject *s) {
-                log << QStringLiteral("%1 %2 %3").arg(static_cast<TComponent *>(s)->Name.isEmpty() ? "other" : "button")
+                log << QStringLiteral("%1 %2 %3").arg(static_cast<TComponent *>(s)->Name.empty() ? "other" : "button")
                            .arg(what).arg(static_cast<TColor95Button *>(s)->PressState());
             };
         };

@@ -195,8 +195,8 @@ private slots:
             const ControlRow &row = kTable[i];
             const TComponent *comp = components[i];
             const QString where = QStringLiteral("#%1 %2: ").arg(i + 1).arg(row.name);
-            CHECK(comp->Name == QLatin1String(row.name), QStringLiteral("name is %1").arg(comp->Name));
-            CHECK(w->FindComponent(QString::fromLatin1(row.name)) == comp, QStringLiteral("not found by name"));
+            CHECK(comp->Name == row.name, QStringLiteral("name is %1").arg(QString::fromStdString(comp->Name)));
+            CHECK(w->FindComponent(row.name) == comp, QStringLiteral("not found by name"));
             const QString kind = classNameOf(comp);
             CHECK(kind == QLatin1String(row.kind), QStringLiteral("kind is %1").arg(kind));
             CHECK(comp->Tag == row.tag, QStringLiteral("Tag is %1").arg(comp->Tag));
@@ -236,7 +236,7 @@ private slots:
     {
         GameWindow w(false);
         for (const PictureRow &row : kPictures) {
-            auto *im = dynamic_cast<TImage *>(w->FindComponent(QString::fromLatin1(row.name)));
+            auto *im = dynamic_cast<TImage *>(w->FindComponent(row.name));
             QVERIFY2(im, row.name);
             const TPicture &p = im->Picture();
             QVERIFY2(p.HasGraphic(), row.name);
@@ -298,10 +298,10 @@ private slots:
         };
         for (const LabelLook &l : labels) {
             const QString font = fontMismatch(l.label->Font(), l.font);
-            QVERIFY2(font.isEmpty(), qPrintable(l.label->Name + ": " + font));
-            QVERIFY2(l.label->Transparent() == l.transparent, qPrintable(l.label->Name));
-            QVERIFY2(l.label->Alignment() == l.alignment, qPrintable(l.label->Name));
-            QVERIFY2(l.label->WordWrap() && !l.label->AutoSize(), qPrintable(l.label->Name));
+            QVERIFY2(font.isEmpty(), qPrintable(QString::fromStdString(l.label->Name) + ": " + font));
+            QVERIFY2(l.label->Transparent() == l.transparent, l.label->Name.c_str());
+            QVERIFY2(l.label->Alignment() == l.alignment, l.label->Name.c_str());
+            QVERIFY2(l.label->WordWrap() && !l.label->AutoSize(), l.label->Name.c_str());
             if (!l.transparent)
                 QCOMPARE(colorName(l.label->Color()), colorName(clBlack));
         }
@@ -323,7 +323,7 @@ private slots:
             QCOMPARE(b->BevelStyle(), bbRaised);
             QCOMPARE(colorName(b->Color()), colorName(kBackground));
             const QString font = fontMismatch(b->Font(), {"Arial", 12, QFont::Normal, clWhite});
-            QVERIFY2(font.isEmpty(), qPrintable(b->Name + ": " + font));
+            QVERIFY2(font.isEmpty(), qPrintable(QString::fromStdString(b->Name) + ": " + font));
             QVERIFY(b->Picture().IsIcon());
             QCOMPARE(QSize(b->Picture().Width(), b->Picture().Height()), QSize(32, 32));
             QCOMPARE(b->Spacing(), 5);
@@ -402,7 +402,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, expected);
         GameWindow w;
-        auto *c = dynamic_cast<TControl *>(w->FindComponent(control));
+        auto *c = dynamic_cast<TControl *>(w->FindComponent(control.toStdString()));
         QVERIFY(c);
         const QPoint inside = AsWidget(c)->geometry().center();
         QTest::mouseMove(AsWidget(w.form.get()), inside - QPoint(3, 3));

@@ -190,7 +190,7 @@ private:
     static QString nameOf(QWidget *widget)
     {
         const auto *c = dynamic_cast<TComponent *>(widget);
-        return c && !c->Name.isEmpty() ? c->Name : QString::fromLatin1(widget->metaObject()->className());
+        return c && !c->Name.empty() ? QString::fromStdString(c->Name) : QString::fromLatin1(widget->metaObject()->className());
     }
 
     void note(const QString &what, bool nested = false)

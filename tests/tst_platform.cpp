@@ -248,10 +248,10 @@ private slots:
     {
         TForm form;
         auto *im = new TImage(&form);
-        im->Name = QStringLiteral("Image3");
-        QCOMPARE(form.FindComponent(QStringLiteral("image3")), static_cast<TComponent *>(im));
-        QCOMPARE(form.FindComponent(QStringLiteral("IMAGE3")), static_cast<TComponent *>(im));
-        QVERIFY(!form.FindComponent(QStringLiteral("Image0")));
+        im->Name = "Image3";
+        QCOMPARE(form.FindComponent("image3"), static_cast<TComponent *>(im));
+        QCOMPARE(form.FindComponent("IMAGE3"), static_cast<TComponent *>(im));
+        QVERIFY(!form.FindComponent("Image0"));
     }
 
     void everyErrorOfAHandlerGoesToTheErrorBox_data()
@@ -273,7 +273,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, text);
         TApplication app;
-        app.SetTitle(QStringLiteral("Zoravel"));
+        app.SetTitle("Zoravel");
         DialogRecorder dialogs;
         int runs = 0, finished = 0;
         const auto handler = [&] {

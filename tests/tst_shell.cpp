@@ -144,7 +144,7 @@ private slots:
         const char *order[] = {"Image1", "Shape1", "Label1", "Label2", "Label3", "Timer1"};
         QCOMPARE(s.Components().size(), std::size(order));
         for (size_t i = 0; i < std::size(order); ++i)
-            QCOMPARE(s.Components()[i]->Name, QString::fromLatin1(order[i]));
+            QCOMPARE(s.Components()[i]->Name, std::string(order[i]));
         QCOMPARE(s.Image1->BoundsRect(), Bounds(0, 0, 244, 114));
         QCOMPARE(s.Image1->Picture().GraphicKind(), TPicture::BitmapKind);
         QCOMPARE(QSize(s.Image1->Picture().Width(), s.Image1->Picture().Height()), QSize(244, 114));
@@ -185,7 +185,7 @@ private slots:
     void splashGivesWayToTheGameWindow()
     {
         TApplication app;
-        app.SetTitle(QStringLiteral("Zoravel"));
+        app.SetTitle("Zoravel");
         QElapsedTimer clock;
         clock.start();
         TForm1 form(makeSplash); // its creation opens the splash and reads the best time
@@ -345,7 +345,7 @@ private slots:
         };
         QCOMPARE(about.Components().size(), std::size(rows));
         for (size_t i = 0; i < std::size(rows); ++i) {
-            QCOMPARE(about.Components()[i]->Name, QString::fromLatin1(rows[i].name));
+            QCOMPARE(about.Components()[i]->Name, std::string(rows[i].name));
             if (rows[i].bounds.Right > 0)
                 QCOMPARE(dynamic_cast<TControl *>(about.Components()[i])->BoundsRect(), rows[i].bounds);
         }

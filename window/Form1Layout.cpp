@@ -56,7 +56,7 @@ TImage *image(TForm *form, const char *name, int l, int t, int w, int h, const c
 
 TForm1::TForm1(TSplashFactory createSplash) : m_createSplash(std::move(createSplash))
 {
-    Name = QStringLiteral("Form1");
+    Name = "Form1";
     CreateControls();
     DescribeForAccessibility();
     FinishCreate();
@@ -172,7 +172,7 @@ void TForm1::CreateControls()
     btnStart->OnClick = [this](TObject *s) { BtnPlayClick(s); };
 
     Timer1 = new TTimer(this);
-    Timer1->Name = QStringLiteral("Timer1");
+    Timer1->Name = "Timer1";
     RegisterComponent(Timer1);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(1000);

@@ -158,6 +158,13 @@ void TNullPort::WaitEvents(uint32_t maxMs)
     ProcessPending();
 }
 
+void TNullPort::RunLoop()
+{
+    while (!m_loopEnds)
+        WaitEvents(1000);
+    m_loopEnds = false;
+}
+
 void TNullPort::PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift)
 {
     post([=, this] {

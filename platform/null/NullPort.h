@@ -49,6 +49,7 @@ public:
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
     std::string GroupSeparator = ",";          // the digit grouping separator
+    bool WatchesSignals = false, WatchesDisplay = false; // the ends WatchSessionEnd asked for
 
     // ---- TPort
     void SetClient(TPortClient *client) override { m_client = client; }
@@ -69,6 +70,10 @@ public:
     void StopTimer(TTimerId timer) override;
     void ProcessPending() override;
     void WaitEvents(uint32_t maxMs) override;
+    // Waits (WaitEvents) until EndLoop; a test that ends it from no handler calls EndLoop first.
+    void RunLoop() override;
+    void EndLoop() override { m_loopEnds = true; }
+    void WatchSessionEnd(TSessionEnd what) override { (what == TSessionEnd::Signal ? WatchesSignals : WatchesDisplay) = true; }
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
     TMemoryStatus MemoryStatus() override { return Memory; }
     std::string SettingsDirectory() override;
@@ -83,6 +88,7 @@ public:
                   std::string_view utf8, const TRect &clip) override;
 
 private:
+    bool m_loopEnds = false;
     struct Timer {
         uint32_t Interval;
         uint64_t Due;

@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/PortClient.h"
 #include "platform/QtAccess.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/ScreenCentre.h"
 #include <QApplication>
 #include <QDateTime>
@@ -105,6 +106,37 @@ void TQtPort::bury()
         m_stopped.clear();
 }
 
+void TQtPort::SetApplication(std::string_view title, std::string_view desktopId,
+                             const std::vector<const core::TPixelSurface *> &icons)
+{
+    // Only the name: a display name would be appended to every window title that lacks it,
+    // and the exit question's caption is "Exit", not "Exit — Zoravel".
+    if (!title.empty())
+        QApplication::setApplicationName(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    if (!desktopId.empty())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId.data(), qsizetype(desktopId.size())));
+    if (!icons.empty()) {
+        QIcon icon;
+        for (const core::TPixelSurface *image : icons)
+            icon.addPixmap(QPixmap::fromImage(ImageOf(*image)));
+        QApplication::setWindowIcon(icon);
+    }
+}
+
+void TQtPort::RunLoop()
+{
+    // The main form's close ends the loop explicitly, not the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::exec();
+}
+
+void TQtPort::EndLoop()
+{
+    // Not quit(): that asks every visible window to close first, and a form that is closing
+    // already (the splash in its close handler) would refuse and keep the loop running.
+    QCoreApplication::exit(0);
+}
+
 void TQtPort::ProcessPending()
 {
     bury();
@@ -195,5 +227,5 @@ core::TColor TQtPort::SystemColor(int index)
 
 std::string ApplicationTitle()
 {
-    return (Application ? Application->Title() : QApplication::applicationName()).toStdString();
+    return Application ? Application->Title() : QApplication::applicationName().toStdString();
 }

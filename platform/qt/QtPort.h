@@ -22,7 +22,9 @@ public:
     QWidget *WidgetOf(core::TWindowId id) const;
 
     void SetClient(core::TPortClient *client) override { m_client = client; }
-    void SetApplication(std::string_view, std::string_view, const std::vector<const core::TPixelSurface *> &) override {}
+    core::TPortClient *Client() const { return m_client; }
+    void SetApplication(std::string_view title, std::string_view desktopId,
+                        const std::vector<const core::TPixelSurface *> &icons) override;
     core::TWindowId CreateWindow(const core::TWindowStyle &) override { return 0; }
     void DestroyWindow(core::TWindowId) override {}
     void SetWindowTitle(core::TWindowId, std::string_view) override {}
@@ -38,6 +40,9 @@ public:
     void StopTimer(core::TTimerId timer) override;
     void ProcessPending() override;
     void WaitEvents(uint32_t maxMs) override;
+    void RunLoop() override;
+    void EndLoop() override;
+    void WatchSessionEnd(core::TSessionEnd what) override; // platform/qt/SessionEnd.cpp
     int MessageBox(core::TWindowId owner, std::string_view caption, std::string_view text,
                    core::TMessageKind kind) override;
     core::TMemoryStatus MemoryStatus() override;

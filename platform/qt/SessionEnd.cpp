@@ -1,8 +1,4 @@
-#include "platform/SessionEnd.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/Modal.h"
-#include "platform/QtAccess.h"
+#include "platform/qt/QtPort.h"
 #include <QApplication>
 #include <QSocketNotifier>
 #include <atomic>
@@ -26,17 +22,12 @@ extern "C" void onCloseSignal(int sig)
     errno = saved;
 }
 
-// The form that a window manager's close would go to: the main form, or while it is hidden the
-// form that shows (the splash).
-TForm *closeTarget()
+TQtPort *g_port = nullptr; // the port whose client is told
+
+void tell(const core::TSessionNotice &notice)
 {
-    TForm *main = Application ? Application->MainForm : nullptr;
-    if (main && main->Visible())
-        return main;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (TForm *f = FormOf(w); f && f->Visible())
-            return f;
-    return main;
+    if (core::TPortClient *client = g_port ? g_port->Client() : nullptr)
+        client->SessionEnding(notice);
 }
 
 class SignalCloser : public QObject {
@@ -55,31 +46,18 @@ private:
         ssize_t n;
         while ((n = read(g_pipe[0], buf, sizeof buf)) > 0)
             sig = buf[n - 1];
-        if (sig == 0)
-            return;
-        TForm *form = closeTarget();
-        if (!form) {
-            if (Application)
-                Application->Terminate();
-            return;
-        }
-        if (form->Closing()) {
-            // The first close is still showing its error box: this one is not to be stopped.
-            std::signal(sig, SIG_DFL);
-            std::raise(sig);
-            return;
-        }
-        RequestClose(form);
+        if (sig != 0)
+            tell({core::TSessionEnd::Signal, sig});
     }
 
     QSocketNotifier m_notifier;
 };
 
-std::atomic<std::function<void()> *> g_lostDisplaySave{nullptr};
+std::atomic<bool> g_watchLostDisplay{false};
 
 void disarmLostDisplaySave()
 {
-    delete g_lostDisplaySave.exchange(nullptr);
+    g_watchLostDisplay = false;
 }
 
 std::once_flag g_lostDisplaySaveOnce;
@@ -89,15 +67,8 @@ std::once_flag g_lostDisplaySaveOnce;
 extern "C" void runLostDisplaySave()
 {
     std::call_once(g_lostDisplaySaveOnce, [] {
-        std::function<void()> *save = g_lostDisplaySave.exchange(nullptr);
-        if (!save)
-            return;
-        try {
-            (*save)();
-        } catch (...) {
-            // No message box: there is no display to show it on.
-        }
-        delete save;
+        if (g_watchLostDisplay.exchange(false))
+            tell({core::TSessionEnd::DisplayLost, 0});
     });
 }
 
@@ -115,7 +86,9 @@ void watchForLostWayland(QtMsgType type, const QMessageLogContext &context, cons
 
 } // namespace
 
-void CloseOnSignals()
+namespace {
+
+void watchSignals()
 {
     if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -132,10 +105,10 @@ void CloseOnSignals()
     }
 }
 
-void SaveOnLostDisplay(std::function<void()> save)
+void watchLostDisplay()
 {
     static bool registered = false;
-    delete g_lostDisplaySave.exchange(new std::function<void()>(std::move(save)));
+    g_watchLostDisplay = true;
     if (!registered) {
         registered = true;
         // The application object is destroyed only at an ordinary end: then there is nothing
@@ -144,4 +117,15 @@ void SaveOnLostDisplay(std::function<void()> save)
         std::atexit(runLostDisplaySave);
         g_previousHandler = qInstallMessageHandler(watchForLostWayland);
     }
+}
+
+} // namespace
+
+void TQtPort::WatchSessionEnd(core::TSessionEnd what)
+{
+    g_port = this;
+    if (what == core::TSessionEnd::Signal)
+        watchSignals();
+    else
+        watchLostDisplay();
 }

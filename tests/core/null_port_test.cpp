@@ -36,7 +36,7 @@ struct Log : TPortClient {
         if (t == stopAfterTwo && ++fired == 2)
             port->StopTimer(t);
     }
-    void SessionEnding(TSessionEnd) override {}
+    void SessionEnding(const TSessionNotice &) override {}
     void AccessibleAction(TWindowId, uint32_t) override {}
 };
 

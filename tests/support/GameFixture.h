@@ -43,7 +43,7 @@ struct GameWindow {
     {
         if (!Application)
             app = std::make_unique<TApplication>();
-        Application->SetTitle(QStringLiteral("Zoravel"));
+        Application->SetTitle("Zoravel");
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
