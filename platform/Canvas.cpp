@@ -7,7 +7,7 @@ TCanvas::TCanvas(core::TPixelSurface *surface) : core::TPixelCanvas(surface, &Qt
 
 void TCanvas::useFont()
 {
-    TPixelCanvas::Font = Font.Spec();
+    TPixelCanvas::Font = Font.Typeface();
     FontColor = Font.Color;
 }
 
@@ -37,12 +37,12 @@ void TCanvas::TextRect(const TRect &r, const QString &text, TTextFormat format)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return QtTextRenderer().MeasureText(Font.Spec(), text.toStdString()).Width;
+    return QtTextRenderer().MeasureText(Font.Typeface(), text.toStdString()).Width;
 }
 
 int TCanvas::TextHeight(const QString &text) const
 {
-    return QtTextRenderer().MeasureText(Font.Spec(), text.toStdString()).Height;
+    return QtTextRenderer().MeasureText(Font.Typeface(), text.toStdString()).Height;
 }
 
 QImage *TCanvas::Image() const

@@ -2,12 +2,12 @@
 #include "platform/qt/QtConvert.h"
 #include <cstdlib>
 
-core::TFontSpec TFont::Spec() const
+core::TTypeface TFont::Typeface() const
 {
-    return core::TFontSpec{Name.toStdString(), std::abs(Height) > 0 ? std::abs(Height) : 11, Style};
+    return core::TTypeface{Name.toStdString(), std::abs(Height) > 0 ? std::abs(Height) : 11, Style};
 }
 
 QFont TFont::ToQFont() const
 {
-    return ::ToQFont(Spec());
+    return ::ToQFont(Typeface());
 }

@@ -8,7 +8,7 @@ using core::TFontStyle;
 using enum core::TFontStyle;
 
 // A font by face name and character height in pixels (Height is negative, as in window
-// descriptions), with the colour its text is drawn in. What the port draws is its Spec().
+// descriptions), with the colour its text is drawn in. What the port draws is its Typeface().
 class TFont {
 public:
     QString Name = QStringLiteral("Arial");
@@ -16,7 +16,7 @@ public:
     TColor Color = clWindowText;
     uint8_t Style = 0;
 
-    core::TFontSpec Spec() const;
+    core::TTypeface Typeface() const;
     QFont ToQFont() const;
     bool operator==(const TFont &) const = default;
 };

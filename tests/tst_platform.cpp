@@ -225,8 +225,8 @@ private slots:
             TFont f;
             f.Height = c.height;
             f.Style = c.style;
-            f.Color = clRed; // the drawing's, not the spec's
-            QCOMPARE(f.Spec(), (core::TFontSpec{"Arial", c.size, c.style}));
+            f.Color = clRed; // the drawing's, not the typeface's
+            QCOMPARE(f.Typeface(), (core::TTypeface{"Arial", c.size, c.style}));
             const QFont q = f.ToQFont();
             QCOMPARE(q.pixelSize(), c.size);
             QCOMPARE(q.bold(), bool(c.style & fsBold));

@@ -13,8 +13,8 @@ namespace core {
 class TTextRenderer {
 public:
     virtual ~TTextRenderer() = default;
-    virtual TTextMetrics MeasureText(const TFontSpec &font, std::string_view utf8) = 0;
-    virtual void DrawText(TPixelSurface &surface, int x, int y, const TFontSpec &font, TColor color,
+    virtual TTextMetrics MeasureText(const TTypeface &font, std::string_view utf8) = 0;
+    virtual void DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                           std::string_view utf8, const TRect &clip) = 0;
 };
 
@@ -39,7 +39,7 @@ public:
 
     TBrush Brush;
     TPen Pen;
-    TFontSpec Font;
+    TTypeface Font;
     TColor FontColor = clWindowText;
     TPoint PenPos;
     std::function<void()> OnChange; // called after every drawing operation

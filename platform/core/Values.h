@@ -17,11 +17,11 @@ enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 
 // A font as the port draws it: a family, a character height in pixels and a style. Colour is
 // the drawing call's, not the font's.
-struct TFontSpec {
+struct TTypeface {
     std::string Family = "Arial";
     int PixelSize = 11; // character height, 1x pixels
     uint8_t Style = 0;
-    bool operator==(const TFontSpec &) const = default;
+    bool operator==(const TTypeface &) const = default;
 };
 
 // A line of text as measured by the port, 1x pixels.

@@ -8,7 +8,7 @@ namespace core {
 namespace {
 
 // The advance of the box font: half the pixel size, one more when bold.
-int advance(const TFontSpec &font)
+int advance(const TTypeface &font)
 {
     return std::max(2, (std::abs(font.PixelSize) + 1) / 2 + ((font.Style & fsBold) ? 1 : 0));
 }
@@ -239,14 +239,14 @@ void TNullPort::Announce(TWindowId id, std::string_view text)
         w->Announcements.emplace_back(text);
 }
 
-TTextMetrics TNullPort::MeasureText(const TFontSpec &font, std::string_view utf8)
+TTextMetrics TNullPort::MeasureText(const TTypeface &font, std::string_view utf8)
 {
     const int size = std::max(1, std::abs(font.PixelSize));
     const int adv = advance(font);
     return TTextMetrics{adv * codePoints(utf8), size + (size + 3) / 4, size, adv};
 }
 
-void TNullPort::DrawText(TPixelSurface &surface, int x, int y, const TFontSpec &font, TColor color,
+void TNullPort::DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                          std::string_view utf8, const TRect &clip)
 {
     const int k = surface.Ratio();

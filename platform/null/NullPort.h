@@ -83,8 +83,8 @@ public:
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
     void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
     void Announce(TWindowId window, std::string_view text) override;
-    TTextMetrics MeasureText(const TFontSpec &font, std::string_view utf8) override;
-    void DrawText(TPixelSurface &surface, int x, int y, const TFontSpec &font, TColor color,
+    TTextMetrics MeasureText(const TTypeface &font, std::string_view utf8) override;
+    void DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                   std::string_view utf8, const TRect &clip) override;
 
 private:

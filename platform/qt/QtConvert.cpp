@@ -50,7 +50,7 @@ QColor ToQColor(TColor color)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QFont ToQFont(const core::TFontSpec &font)
+QFont ToQFont(const core::TTypeface &font)
 {
     QFont f(QString::fromStdString(font.Family));
     // fontconfig maps "Arial" to its metric twin, Liberation Sans.

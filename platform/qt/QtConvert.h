@@ -20,8 +20,8 @@ QColor ToQColor(TColor color);
 void InstallQtPalette();
 inline TColor FromQColor(const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
-// The font the Qt port draws a font spec with: hinted, unsmoothed glyphs.
-QFont ToQFont(const core::TFontSpec &font);
+// The font the Qt port draws a typeface with: hinted, unsmoothed glyphs.
+QFont ToQFont(const core::TTypeface &font);
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
 // Letters, digits (the keypad's apart), Space, Enter, Esc, Tab, Shift, Ctrl and Alt; any other

@@ -53,8 +53,8 @@ public:
     void SetAccessibleNodes(core::TWindowId, std::vector<core::TAccessibleNode>) override {}
     void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
     void Announce(core::TWindowId, std::string_view) override {}
-    core::TTextMetrics MeasureText(const core::TFontSpec &, std::string_view) override { return {}; }
-    void DrawText(core::TPixelSurface &, int, int, const core::TFontSpec &, core::TColor, std::string_view,
+    core::TTextMetrics MeasureText(const core::TTypeface &, std::string_view) override { return {}; }
+    void DrawText(core::TPixelSurface &, int, int, const core::TTypeface &, core::TColor, std::string_view,
                   const core::TRect &) override {}
 
 private:

@@ -8,14 +8,14 @@ namespace {
 
 // The last font asked for, kept: a paint measures and draws one font many times in a row.
 struct FontCache {
-    core::TFontSpec spec;
+    core::TTypeface face;
     std::optional<QFont> font;
     std::optional<QFontMetrics> metrics;
 
-    const QFontMetrics &use(const core::TFontSpec &s)
+    const QFontMetrics &use(const core::TTypeface &s)
     {
-        if (!font || !(s == spec)) {
-            spec = s;
+        if (!font || !(s == face)) {
+            face = s;
             font = ToQFont(s);
             metrics.emplace(*font);
         }
@@ -39,13 +39,13 @@ TQtTextRenderer &QtTextRenderer()
     return r;
 }
 
-core::TTextMetrics TQtTextRenderer::MeasureText(const core::TFontSpec &font, std::string_view utf8)
+core::TTextMetrics TQtTextRenderer::MeasureText(const core::TTypeface &font, std::string_view utf8)
 {
     const QFontMetrics &fm = cache().use(font);
     return core::TTextMetrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth()};
 }
 
-void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const core::TFontSpec &font,
+void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font,
                                core::TColor color, std::string_view utf8, const core::TRect &clip)
 {
     if (surface.Empty() || clip.Width() <= 0 || clip.Height() <= 0)

@@ -5,8 +5,8 @@
 // surface's own pixels, so that each glyph is the pixels Qt draws it with on a widget.
 class TQtTextRenderer : public core::TTextRenderer {
 public:
-    core::TTextMetrics MeasureText(const core::TFontSpec &font, std::string_view utf8) override;
-    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TFontSpec &font, core::TColor color,
+    core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
+    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
                   std::string_view utf8, const core::TRect &clip) override;
 };
 

@@ -97,7 +97,7 @@ void boxesAndText()
     expectEqual(port.Boxes.size(), size_t(2), "every box written down");
     expectEqual(port.Boxes[0].Text, std::string("Again?"), "with its text");
 
-    TFontSpec font{"Arial", 8, 0};
+    TTypeface font{"Arial", 8, 0};
     const TTextMetrics m = port.MeasureText(font, "a\xC3\xA9 b"); // four code points
     expectEqual(m.Width, 16, "four advances of half the size");
     expectEqual(m.Height, 10, "a line is the size and a quarter");

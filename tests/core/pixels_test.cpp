@@ -132,8 +132,8 @@ void pictures()
 struct Recorder : TTextRenderer {
     std::vector<std::string> texts;
     std::vector<TPoint> at;
-    TTextMetrics MeasureText(const TFontSpec &, std::string_view s) override { return {int(s.size()) * 3, 5, 4, 3}; }
-    void DrawText(TPixelSurface &, int x, int y, const TFontSpec &, TColor, std::string_view s, const TRect &) override
+    TTextMetrics MeasureText(const TTypeface &, std::string_view s) override { return {int(s.size()) * 3, 5, 4, 3}; }
+    void DrawText(TPixelSurface &, int x, int y, const TTypeface &, TColor, std::string_view s, const TRect &) override
     {
         texts.emplace_back(s);
         at.push_back({x, y});
