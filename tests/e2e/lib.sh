@@ -233,7 +233,7 @@ game_origin() {
 
 # Waits for the splash to give way to the game window and sets GAME_WIN, GX, GY.
 wait_for_game_window() {
-    wait_for 10 window_of_size 447x315 >/dev/null || die "the game window never showed"
+    wait_for 10 window_of_size 447x315 >/dev/null || die "the game window never showed; the game said: $(tail -5 "$WORK/game.log" 2>/dev/null | tr "\n" " ")"
     GAME_WIN=$(window_of_size 447x315)
     game_origin
 }
