@@ -87,13 +87,15 @@ die() {
 
 # Starts a private X server on a display it picks itself (-displayfd), 1024 x 768 x 24 unless
 # another screen is given ("2560x1600x24"; further arguments go to Xvfb), and on it the window
-# manager that ZORAVEL_E2E_WM names (openbox), or none.
+# manager that ZORAVEL_E2E_WM names (openbox), or none. -noreset: with no window manager, the
+# server would otherwise reset each time the game, its last client, leaves, and a game started
+# in that moment cannot open the display.
 start_x() {
     local screen=${1:-1024x768x24}
     [ $# -gt 0 ] && shift
     local fifo="$WORK/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local n=
     if ! read -r -t 10 n <"$fifo" || [ -z "$n" ]; then
@@ -233,7 +235,7 @@ game_origin() {
 
 # Waits for the splash to give way to the game window and sets GAME_WIN, GX, GY.
 wait_for_game_window() {
-    wait_for 10 window_of_size 447x315 >/dev/null || die "the game window never showed; the game said: $(tail -5 "$WORK/game.log" 2>/dev/null | tr "\n" " ")"
+    wait_for 10 window_of_size 447x315 >/dev/null || die "the game window never showed; the game said: $(tail -5 "$WORK/game.log" 2>/dev/null | tr "\n" " "); the X server said: $(tail -5 "$WORK/xvfb.log" 2>/dev/null | tr "\n" " ")"
     GAME_WIN=$(window_of_size 447x315)
     game_origin
 }

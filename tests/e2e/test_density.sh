@@ -6,9 +6,8 @@
 # dense cell. Each run leaves through the exit image with status 0.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Room for the window at 3x. -noreset keeps the X resources set between runs: without it the
-# server starts afresh whenever its last client has gone.
-start_x 2560x1600x24 -noreset
+# Room for the window at 3x; the server keeps the X resources set between runs (-noreset).
+start_x 2560x1600x24
 
 # desktop_dpi N: the desktop's Xft.dpi, as a session writes it into the X resources.
 desktop_dpi() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$1")"; }
