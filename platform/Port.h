@@ -26,6 +26,7 @@ struct TWindowStyle {
     bool Splash = false;      // above the others, with no task-list entry of its own
     bool Centred = false;     // centred on the screen at its first showing
     TWindowId Owner = 0;      // kept above its owner, without a task-list entry of its own
+    bool Hint = false;        // a hint window: frameless, above the others, never active
 };
 
 // Which messages the plain message box shows; its answers are IDOK, IDYES or IDNO.
@@ -61,8 +62,13 @@ struct TSessionNotice {
 
 // What a screen reader is told of one control; the core sends a window's whole list in the
 // order the reader meets them, and says what changed. The port answers the reader from it.
-enum class TAccessibleRole { None, PushButton, ToggleButton, Graphic, Label, ReadOnlyText };
-enum TAccessibleState : uint8_t { asEnabled = 1, asVisible = 2, asFocused = 4, asPressed = 8, asFocusable = 16 };
+// The first node of a window's list (Id 0) is the window itself: Window or Dialog, its name,
+// and for a dialog, as Description, what its controls read (spoken on opening).
+enum class TAccessibleRole { None, PushButton, ToggleButton, Graphic, Label, ReadOnlyText, Window, Dialog };
+enum TAccessibleState : uint8_t {
+    asEnabled = 1, asVisible = 2, asFocused = 4, asPressed = 8, asFocusable = 16,
+    asDefault = 32, // the push button that Enter presses
+};
 struct TAccessibleNode {
     uint32_t Id = 0;         // the core's, stable for the control's life
     TAccessibleRole Role = TAccessibleRole::None;
@@ -70,6 +76,10 @@ struct TAccessibleNode {
     uint8_t States = 0;
     TRect Bounds;            // in the window's client area
     bool HasAction = false;  // the one action (press), run through TPortClient::AccessibleAction
+    uint32_t LabelFor = 0;   // the node whose value this label names (0: none)
+    // Where each line of Text is shown, in the window's client area; a line's characters share
+    // its width. Empty: the lines share the node's bounds, one above the other.
+    std::vector<TRect> Lines;
 };
 enum TAccessibleChange : uint8_t { acName = 1, acText = 2, acState = 4, acFocus = 8 };
 
@@ -96,6 +106,8 @@ public:
     virtual void SessionEnding(const TSessionNotice &notice) = 0;
     // A screen reader asked for a control's action; the core runs it as input, later.
     virtual void AccessibleAction(TWindowId window, uint32_t node) = 0;
+    // A screen reader began or stopped listening (TPort::ScreenReaderActive).
+    virtual void ScreenReaderChanged(bool active) { (void)active; }
 };
 
 // What a platform supplies. Text drawing and measuring come from TTextRenderer: the port
@@ -124,13 +136,17 @@ public:
     virtual void SetWindowSurface(TWindowId window, const TPixelSurface *surface) = 0;
     // Asks for Paint of `dirty` soon; requests coalesce until the port paints.
     virtual void Invalidate(TWindowId window, const TRect &dirty) = 0;
+    // Puts the window's top-left corner at (x, y) of `relativeTo`'s client area (a hint window
+    // by the pointer); a window never placed is placed by the window system or by Centred.
+    virtual void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) = 0;
     // Moves the window with the pointer from a press of the left button at (x, y): handed to the
     // window manager where it takes it, else followed here until the button is released.
     // Returns when the move has been handed over or has ended.
     virtual void MoveByPointer(TWindowId window, int x, int y) = 0;
 
     // Time. The tick counter is milliseconds from an arbitrary start, wrapping at 32 bits.
-    // A timer calls TPortClient::Timer every `intervalMs` from its start until it is stopped.
+    // A timer calls TPortClient::Timer every `intervalMs` from its start until it is stopped;
+    // one of 0 ms at every turn of the loop (the core posts a call with it, stopping it there).
     virtual uint32_t TickCount() = 0;
     virtual TSystemTime SystemTime() = 0; // UTC, to the millisecond
     virtual TTimerId StartTimer(uint32_t intervalMs) = 0;
@@ -170,6 +186,9 @@ public:
     // The accessibility bridge: a window's controls as a screen reader meets them, replaced
     // whole; then what changed, which the port tells the reader as events. Announce speaks a
     // text on its own, as a live region would.
+    // The core builds no description while no screen reader listens; it adds the Tab stops meant
+    // for a screen reader's player only while one does.
+    virtual bool ScreenReaderActive() = 0;
     virtual void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) = 0;
     virtual void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) = 0;
     virtual void Announce(TWindowId window, std::string_view text) = 0;

@@ -75,6 +75,16 @@ void TNullPort::ShowWindow(TWindowId id, bool shown)
     }
 }
 
+void TNullPort::PlaceWindow(TWindowId id, TWindowId relativeTo, int x, int y)
+{
+    if (Window *w = window(id)) {
+        w->Placed = true;
+        w->RelativeTo = relativeTo;
+        w->X = x;
+        w->Y = y;
+    }
+}
+
 void TNullPort::SetWindowSurface(TWindowId id, const TPixelSurface *surface)
 {
     if (Window *w = window(id))
@@ -90,7 +100,8 @@ void TNullPort::Invalidate(TWindowId id, const TRect &dirty)
 TTimerId TNullPort::StartTimer(uint32_t intervalMs)
 {
     const TTimerId id = m_nextTimer++;
-    m_timers[id] = Timer{std::max<uint32_t>(intervalMs, 1), m_clock + std::max<uint32_t>(intervalMs, 1)};
+    // One of 0 ms falls due at once, and then at every millisecond.
+    m_timers[id] = Timer{std::max<uint32_t>(intervalMs, 1), m_clock + intervalMs};
     return id;
 }
 
@@ -191,6 +202,29 @@ void TNullPort::PostKeyDown(TWindowId w, uint16_t key, TShiftState shift, bool r
         if (m_client)
             m_client->KeyDown(TKeyInput{w, key, shift, repeat, text});
     });
+}
+
+void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->KeyUp(TKeyInput{w, key, shift, false, {}});
+    });
+}
+
+void TNullPort::PostMouseMove(TWindowId w, int x, int y, TShiftState shift)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->MouseMove(TMouseInput{w, mbLeft, x, y, shift});
+    });
+}
+
+void TNullPort::SetScreenReader(bool active)
+{
+    m_reader = active;
+    if (m_client)
+        m_client->ScreenReaderChanged(active);
 }
 
 void TNullPort::PostClose(TWindowId w)
