@@ -95,7 +95,12 @@ TPlatformClient &client()
 
 core::TPort &PlatformPort()
 {
-    static const bool handed = (core::SetPortClient(&client()), true);
+    // The system colours are the port's palette's, whichever port is set when they are drawn.
+    static const bool handed = (core::SetPortClient(&client()), core::SetSystemColorResolver([](int index) {
+                                    core::TPort *port = core::CurrentPort();
+                                    return port ? port->SystemColor(index) : core::ClassicSystemColor(index);
+                                }),
+                                true);
     (void)handed;
     if (!core::CurrentPort())
         core::SetPort(&BuildPort());

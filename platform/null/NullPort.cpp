@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace core {
 
@@ -134,12 +135,23 @@ bool TNullPort::paintDirty()
     for (auto &[id, w] : m_windows) {
         if (!w.Shown || w.Dirty.empty())
             continue;
-        TRect u = w.Dirty.front();
-        for (const TRect &r : w.Dirty)
-            u = Rect(std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right), std::max(u.Bottom, r.Bottom));
-        w.Dirty.clear();
-        if (m_client)
-            m_client->Paint(id, u);
+        // Each part asked for, but none that another part holds: a window system's exposed
+        // region, not the box around it.
+        const std::vector<TRect> dirty = std::exchange(w.Dirty, {});
+        const auto holds = [](const TRect &a, const TRect &b) {
+            return a.Left <= b.Left && a.Top <= b.Top && a.Right >= b.Right && a.Bottom >= b.Bottom;
+        };
+        std::vector<TRect> parts;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            bool held = false;
+            for (size_t j = 0; j < dirty.size() && !held; ++j)
+                held = j != i && holds(dirty[j], dirty[i]) && (!holds(dirty[i], dirty[j]) || j < i);
+            if (!held)
+                parts.push_back(dirty[i]);
+        }
+        for (const TRect &r : parts)
+            if (m_client)
+                m_client->Paint(id, r);
         painted = true;
     }
     return painted;
@@ -238,6 +250,8 @@ void TNullPort::PostClose(TWindowId w)
 int TNullPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     Boxes.push_back(Box{owner, std::string(caption), std::string(text), kind});
+    if (OnBox)
+        OnBox(Boxes.back());
     if (Answers.empty())
         return kind == TMessageKind::Question ? IDYES : IDOK;
     const int answer = Answers.front();

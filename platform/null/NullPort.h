@@ -26,7 +26,7 @@ public:
         TWindowId RelativeTo = 0;
         int X = 0, Y = 0;
         const TPixelSurface *Surface = nullptr;
-        std::vector<TRect> Dirty; // asked for and not yet painted
+        std::vector<TRect> Dirty; // asked for and not yet painted; painted part by part
         std::vector<TAccessibleNode> Nodes;
         std::vector<std::pair<uint32_t, uint8_t>> Changes;
         std::vector<std::string> Announcements;
@@ -42,12 +42,16 @@ public:
     // The next message boxes' answers; a box without one answers its first button (IDOK, IDYES).
     std::deque<int> Answers;
     std::vector<Box> Boxes; // every box shown
+    std::function<void(const Box &)> OnBox; // runs while a box shows, before it is answered
     // Input, handled at the loop's next turn. A second press of a button within 500 ms and
     // 4 pixels of the first is the double click's (ssDouble).
     void PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostMouseUp(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostKeyDown(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false, std::string text = {});
     void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0);
+    // The next press posted begins a click of its own, wherever and whenever it comes (as if the
+    // double-click time had passed).
+    void ForgetPress() { post([this] { m_lastPress = Press{}; }); }
     void PostMouseMove(TWindowId w, int x, int y, TShiftState shift = 0);
     // A screen reader listening or not (ScreenReaderActive), told to the client at once.
     void SetScreenReader(bool active);

@@ -221,6 +221,6 @@ int TQtPort::Density()
 
 core::TColor TQtPort::SystemColor(int index)
 {
-    return ColorToRGB(core::clSystemColor | core::TColor(index & 0xFF));
+    return QtPaletteColor(index & 0xFF);
 }
 
