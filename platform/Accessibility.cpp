@@ -33,6 +33,7 @@ std::vector<TControl *> g_pending;                        // changes still to be
 std::map<const TForm *, std::function<std::string()>> g_news;
 std::set<TForm *> g_touched;                              // forms whose list is to be sent again
 std::map<const TForm *, std::vector<std::pair<uint32_t, uint8_t>>> g_changes;
+std::map<const TForm *, std::vector<TCustomControl *>> g_stops;
 bool g_flushPosted = false;
 uint64_t g_nextOrder = 0;
 
@@ -122,8 +123,6 @@ std::vector<TControl *> readableControls(const TForm *form)
 {
     std::vector<TControl *> described, others;
     for (TControl *c : form->Controls()) {
-        if (IsAccessibleStop(dynamic_cast<TCustomControl *>(c)))
-            continue;
         if (auto it = g_entries.find(c); it != g_entries.end()) {
             if (it->second.description.Role != TAccessibleRole::None)
                 described.push_back(c);
@@ -233,9 +232,8 @@ std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form)
         nodes.push_back(nodeOf(form, c));
     // The stops while Tab reaches them.
     if (readerActive())
-        for (TControl *c : form->Controls())
-            if (IsAccessibleStop(dynamic_cast<TCustomControl *>(c)))
-                nodes.push_back(nodeOf(form, c));
+        for (TCustomControl *stop : AccessibleStops(form))
+            nodes.push_back(nodeOf(form, stop));
     return nodes;
 }
 
@@ -320,6 +318,8 @@ void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDe
     if (!form || !after)
         return;
     auto *stop = new TAccessibleStop(form, after);
+    form->Withdraw(stop);
+    g_stops[form].push_back(stop);
     stop->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     stop->SetTabStop(readerActive());
     stop->Name = description.Name;
@@ -344,8 +344,20 @@ void ForgetAccessibility(const TControl *control)
     std::erase(g_pending, control);
 }
 
+std::vector<TCustomControl *> AccessibleStops(const TForm *form)
+{
+    const auto it = g_stops.find(form);
+    return it == g_stops.end() ? std::vector<TCustomControl *>{} : it->second;
+}
+
 void ForgetAccessibility(const TForm *form)
 {
+    if (const auto it = g_stops.find(form); it != g_stops.end()) {
+        const std::vector<TCustomControl *> stops = std::move(it->second);
+        g_stops.erase(it);
+        for (TCustomControl *stop : stops)
+            delete stop;
+    }
     g_news.erase(form);
     g_changes.erase(form);
     std::erase_if(g_touched, [form](TForm *f) { return f == form; });
@@ -401,16 +413,16 @@ void ScreenReaderChanged(bool active)
 {
     // Tab reaches the stops only while a screen reader is active; one that had the focus gives
     // it back to the control it follows.
-    for (TForm *f : ShownForms()) {
-        for (TControl *c : f->Controls())
-            if (auto *stop = asStop(dynamic_cast<TCustomControl *>(c))) {
-                stop->SetTabStop(active);
-                if (!active && f->ActiveControl() == stop) {
-                    if (auto *after = dynamic_cast<TCustomControl *>(stop->After); after && after->TabStop())
-                        after->SetFocus();
-                }
+    for (const auto &[form, stops] : g_stops)
+        for (TCustomControl *c : stops) {
+            TAccessibleStop *stop = asStop(c);
+            stop->SetTabStop(active);
+            if (!active && form->ActiveControl() == stop) {
+                if (auto *after = dynamic_cast<TCustomControl *>(stop->After); after && after->TabStop())
+                    after->SetFocus();
             }
-        if (active)
+        }
+    if (active)
+        for (TForm *f : ShownForms())
             sendNodes(f);
-    }
 }

@@ -75,6 +75,7 @@ std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form);
 
 // The form's side (platform/Form.cpp, platform/PortClient.cpp).
 bool IsAccessibleStop(const TCustomControl *control);
+std::vector<TCustomControl *> AccessibleStops(const TForm *form); // in the order they were made
 TControl *AccessibleStopAfter(const TCustomControl *stop);
 void ForgetAccessibility(const TControl *control);
 void ForgetAccessibility(const TForm *form);

@@ -109,6 +109,12 @@ void TForm::RegisterComponent(TComponent *c)
         m_controls.push_back(ctl);
 }
 
+void TForm::Withdraw(TControl *c)
+{
+    std::erase(m_components, static_cast<TComponent *>(c));
+    std::erase(m_controls, c);
+}
+
 void TForm::unregister(TControl *c)
 {
     std::erase(m_components, static_cast<TComponent *>(c));
@@ -441,6 +447,13 @@ void TForm::showHint()
     m_hintTimer->SetEnabled(true);
 }
 
+std::string TForm::HintShowing() const
+{
+    if (!m_hintWindow || !m_hintWindow->Visible())
+        return {};
+    return static_cast<const THintWindow *>(m_hintWindow.get())->Text();
+}
+
 void TForm::hideHint()
 {
     if (m_hintTimer)
@@ -461,15 +474,14 @@ std::vector<TCustomControl *> TForm::tabOrder() const
 {
     std::vector<TCustomControl *> order;
     for (TControl *c : m_controls)
-        if (auto *cc = dynamic_cast<TCustomControl *>(c); cc && !IsAccessibleStop(cc))
+        if (auto *cc = dynamic_cast<TCustomControl *>(c))
             order.push_back(cc);
     std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
     // A screen reader's stops follow the controls they are placed after.
-    for (TControl *c : m_controls)
-        if (auto *stop = dynamic_cast<TCustomControl *>(c); stop && IsAccessibleStop(stop)) {
-            const auto at = std::find(order.begin(), order.end(), AccessibleStopAfter(stop));
-            order.insert(at == order.end() ? at : at + 1, stop);
-        }
+    for (TCustomControl *stop : AccessibleStops(this)) {
+        const auto at = std::find(order.begin(), order.end(), AccessibleStopAfter(stop));
+        order.insert(at == order.end() ? at : at + 1, stop);
+    }
     return order;
 }
 

@@ -104,6 +104,8 @@ public:
     TCustomControl *ActiveControl() const { return m_focus; }
     // Tab and Shift+Tab: the next control in tab order that takes the focus.
     void SelectNext(bool forward);
+    // The text of the hint window showing by the pointer (empty: none shows).
+    std::string HintShowing() const;
     // The control the mouse is over (what a hint is shown for), or nothing.
     TControl *ControlAt(int x, int y, bool wantsMouse) const;
 
@@ -125,6 +127,10 @@ public:
 
     // A repaint of part of the window, soon.
     void InvalidateRect(const TRect &r);
+    // Takes a control of the form's out of its components and controls: it neither paints nor
+    // takes the mouse, and the form reaches it by Tab only as its maker says (a screen
+    // reader's stop, which the accessibility description keeps).
+    void Withdraw(TControl *c);
 
 private:
     friend class TPaintBox;
