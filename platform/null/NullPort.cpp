@@ -266,6 +266,8 @@ std::string TNullPort::SettingsDirectory()
 
 TColor TNullPort::SystemColor(int index)
 {
+    if (const auto it = Palette.find(index); it != Palette.end())
+        return it->second;
     return ClassicSystemColor(index);
 }
 

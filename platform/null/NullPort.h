@@ -60,6 +60,7 @@ public:
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
     std::string GroupSeparator = ",";          // the digit grouping separator
+    std::map<int, TColor> Palette;             // system colours by index; the classic ones elsewhere
     bool WatchesSignals = false, WatchesDisplay = false; // the ends WatchSessionEnd asked for
 
     // ---- TPort
