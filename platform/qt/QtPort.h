@@ -33,6 +33,7 @@ public:
     void ShowWindow(core::TWindowId, bool) override {}
     void SetWindowSurface(core::TWindowId, const core::TPixelSurface *) override {}
     void Invalidate(core::TWindowId, const core::TRect &) override {}
+    void PlaceWindow(core::TWindowId, core::TWindowId, int, int) override {}
     void MoveByPointer(core::TWindowId, int, int) override {}
     uint32_t TickCount() override;
     core::TSystemTime SystemTime() override;
@@ -50,6 +51,7 @@ public:
     std::string NumberGroupSeparator() override;
     int Density() override;
     core::TColor SystemColor(int index) override;
+    bool ScreenReaderActive() override { return false; }
     void SetAccessibleNodes(core::TWindowId, std::vector<core::TAccessibleNode>) override {}
     void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
     void Announce(core::TWindowId, std::string_view) override {}
