@@ -35,6 +35,8 @@ std::set<TForm *> g_touched;                              // forms whose list is
 std::map<const TForm *, std::vector<std::pair<uint32_t, uint8_t>>> g_changes;
 std::map<const TForm *, std::vector<TCustomControl *>> g_stops;
 bool g_flushPosted = false;
+// The news bar's node: no control's id comes near it.
+constexpr uint32_t NewsBarId = 0xFFFFFFFFu;
 uint64_t g_nextOrder = 0;
 
 // A stop of Tab for a screen reader's player: draws nothing and lets the mouse through.
@@ -68,24 +70,6 @@ std::string withoutAccelerator(const std::string &caption, std::string *key = nu
             }
         }
         out += caption[i];
-    }
-    return out;
-}
-
-// Runs of white space as one space, none at either end.
-std::string simplified(const std::string &s)
-{
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out += ' ';
-        space = false;
-        out += c;
     }
     return out;
 }
@@ -134,28 +118,6 @@ std::vector<TControl *> readableControls(const TForm *form)
                      [](TControl *a, TControl *b) { return g_entries[a].order < g_entries[b].order; });
     described.insert(described.end(), others.begin(), others.end());
     return described;
-}
-
-// What a dialog's controls read, buttons aside: their names, and their texts where those
-// say more, each a phrase of its own.
-std::string dialogReading(const TForm *form)
-{
-    std::string out;
-    for (TControl *c : readableControls(form)) {
-        const TAccessibleDescription d = describe(c);
-        if (d.Role == TAccessibleRole::PushButton || d.Role == TAccessibleRole::ToggleButton || d.Role == TAccessibleRole::Graphic)
-            continue;
-        std::string said = d.Text ? d.Text() : std::string();
-        std::replace(said.begin(), said.end(), '\n', ' ');
-        if (simplified(said).empty() || said == d.Name)
-            said = d.Name;
-        else if (!d.Name.empty())
-            said = d.Name + ' ' + said;
-        said = simplified(said);
-        if (!said.empty())
-            out += (out.empty() ? "" : " ") + said;
-    }
-    return out;
 }
 
 core::TAccessibleNode nodeOf(const TForm *form, TControl *c)
@@ -220,20 +182,21 @@ TAccessibleStop *asStop(const TCustomControl *c)
 std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form)
 {
     std::vector<core::TAccessibleNode> nodes;
-    core::TAccessibleNode window;
-    window.Role = form->BorderStyle() == bsDialog ? TAccessibleRole::Dialog : TAccessibleRole::Window;
-    window.Name = !form->Caption().empty() ? form->Caption() : Application ? Application->Title() : std::string();
-    if (window.Role == TAccessibleRole::Dialog)
-        window.Description = dialogReading(form);
-    window.States = uint8_t(core::asEnabled | (form->Visible() ? core::asVisible : 0));
-    window.Bounds = Rect(0, 0, form->ClientWidth(), form->ClientHeight());
-    nodes.push_back(window);
     for (TControl *c : readableControls(form))
         nodes.push_back(nodeOf(form, c));
     // The stops while Tab reaches them.
     if (readerActive())
         for (TCustomControl *stop : AccessibleStops(form))
             nodes.push_back(nodeOf(form, stop));
+    // Where the window's news is spoken from: a hidden status bar of its notifications.
+    if (g_news.count(form)) {
+        core::TAccessibleNode bar;
+        bar.Id = NewsBarId;
+        bar.Role = TAccessibleRole::StatusBar;
+        bar.Name = "Messages";
+        bar.States = core::asEnabled;
+        nodes.push_back(bar);
+    }
     return nodes;
 }
 
@@ -388,6 +351,21 @@ void AccessibleFocusChanged(TForm *form, TCustomControl *, TCustomControl *to)
     if (to)
         g_changes[form].emplace_back(to->AccessibleId(), core::acFocus);
     postFlush();
+}
+
+void FocusAccessibleNode(TForm *form, uint32_t node)
+{
+    if (!form)
+        return;
+    for (TControl *c : form->Controls())
+        if (auto *cc = dynamic_cast<TCustomControl *>(c); cc && cc->AccessibleId() == node) {
+            if (cc->TabStop() && cc->Enabled() && cc->Visible())
+                cc->SetFocus();
+            return;
+        }
+    for (TCustomControl *stop : AccessibleStops(form))
+        if (stop->AccessibleId() == node && stop->TabStop())
+            stop->SetFocus();
 }
 
 void RunAccessibleAction(TForm *form, uint32_t node)

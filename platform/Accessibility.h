@@ -69,8 +69,9 @@ inline void InstallAccessibility() {}
 // screen reader hears the last row before the message about it.
 void TellAccessibleChanges();
 
-// The description of a form's window as the port is handed it: the window first, then its
-// controls in the order a screen reader meets them.
+// The description of a form's window as the port is handed it: its controls in the order a
+// screen reader meets them, the screen reader's stops while one listens, and the hidden status
+// bar ("Messages") that the window's news is spoken from.
 std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form);
 
 // The form's side (platform/Form.cpp, platform/PortClient.cpp).
@@ -83,4 +84,5 @@ void AccessibleFormShown(TForm *form);
 void AccessibleFormChanged(TForm *form);
 void AccessibleFocusChanged(TForm *form, TCustomControl *from, TCustomControl *to);
 void RunAccessibleAction(TForm *form, uint32_t node);
+void FocusAccessibleNode(TForm *form, uint32_t node);
 void ScreenReaderChanged(bool active);

@@ -139,6 +139,7 @@ void TForm::ensureWindow()
     style.Frameless = m_borderStyle == bsNone || m_kind != fkNormal;
     style.Splash = m_kind == fkSplash;
     style.Hint = m_kind == fkHint;
+    style.Dialog = m_borderStyle == bsDialog && m_kind == fkNormal;
     style.Centred = Position == poScreenCenter;
     if (m_ownerForm) {
         m_ownerForm->ensureWindow();

@@ -82,6 +82,11 @@ public:
         if (TForm *f = inputForm(window))
             RunAccessibleAction(f, node);
     }
+    void AccessibleFocus(core::TWindowId window, uint32_t node) override
+    {
+        if (TForm *f = inputForm(window))
+            FocusAccessibleNode(f, node);
+    }
     void ScreenReaderChanged(bool active) override { ::ScreenReaderChanged(active); }
 };
 

@@ -5,7 +5,6 @@
 #include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryStatus.h"
-#include "platform/Modal.h"
 #include "platform/PortClient.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/ScreenCentre.h"
@@ -180,11 +179,9 @@ int TQtPort::MessageBox(core::TWindowId owner, std::string_view caption, std::st
     box.adjustSize();
     CentreOnScreen(&box);
     QPointer<QWidget> before = QApplication::activeWindow();
-    {
-        // Closed as by its close box: the escape button (No, or the one OK) is its answer.
-        const ModalWindow open(nullptr, [&box] { box.close(); });
-        box.exec();
-    }
+    // Closed as by its close box when a close is asked for (CloseMessageBoxes, to come with
+    // the Qt port's windows): the escape button (No, or the one OK) is its answer.
+    box.exec();
     // Give the keyboard back to the window that had it; without a window manager nothing would.
     if (before && before->isVisible() && !QApplication::activeWindow())
         before->activateWindow();

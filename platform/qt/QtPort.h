@@ -51,7 +51,6 @@ public:
     std::string NumberGroupSeparator() override;
     int Density() override;
     core::TColor SystemColor(int index) override;
-    bool ScreenReaderActive() override { return false; }
     void SetAccessibleNodes(core::TWindowId, std::vector<core::TAccessibleNode>) override {}
     void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
     void Announce(core::TWindowId, std::string_view) override {}
