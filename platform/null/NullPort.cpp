@@ -232,6 +232,22 @@ void TNullPort::PostMouseMove(TWindowId w, int x, int y, TShiftState shift)
     });
 }
 
+void TNullPort::PostAccessibleAction(TWindowId w, uint32_t node)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->AccessibleAction(w, node);
+    });
+}
+
+void TNullPort::PostAccessibleFocus(TWindowId w, uint32_t node)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->AccessibleFocus(w, node);
+    });
+}
+
 void TNullPort::SetScreenReader(bool active)
 {
     m_reader = active;

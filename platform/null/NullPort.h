@@ -53,6 +53,9 @@ public:
     // double-click time had passed).
     void ForgetPress() { post([this] { m_lastPress = Press{}; }); }
     void PostMouseMove(TWindowId w, int x, int y, TShiftState shift = 0);
+    // A screen reader's requests: a node's action, the focus to a node.
+    void PostAccessibleAction(TWindowId w, uint32_t node);
+    void PostAccessibleFocus(TWindowId w, uint32_t node);
     // A screen reader listening or not (ScreenReaderActive), told to the client at once.
     void SetScreenReader(bool active);
     void PostClose(TWindowId w);

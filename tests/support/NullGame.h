@@ -146,15 +146,46 @@ struct NullPortScope {
         port.PostKeyUp(form->WindowId(), key, shift);
         settle();
     }
+    // Without a text given, letters, digits and Space type their character (without Ctrl or
+    // Alt), as a keyboard's keys do.
     void key(const TForm *form, Word key, TShiftState shift = 0, std::string text = {})
     {
+        if (text.empty() && !(shift & (ssCtrl | ssAlt))) {
+            if (key >= 'A' && key <= 'Z')
+                text = std::string(1, char((shift & ssShift) ? key : key - 'A' + 'a'));
+            else if ((key >= '0' && key <= '9') || key == VK_SPACE)
+                text = std::string(1, char(key));
+        }
         keyDown(form, key, shift, false, text);
         keyUp(form, key, shift);
     }
 
+    // ---- a screen reader
+    // Runs a control's action as a screen reader asks for it, then what it led to.
+    void act(const TControl *c)
+    {
+        port.PostAccessibleAction(windowOf(c), c->AccessibleId());
+        settle();
+    }
+    // The node of a control in its window's description (nothing when it is not described).
+    const core::TAccessibleNode *node(const TControl *c) const
+    {
+        const core::TNullPort::Window *w = port.FindWindow(windowOf(c));
+        if (w)
+            for (const core::TAccessibleNode &n : w->Nodes)
+                if (n.Id == c->AccessibleId())
+                    return &n;
+        return nullptr;
+    }
+
     // ---- time and the loop
-    // Handles what is pending, paints included.
-    void settle() { port.ProcessPending(); }
+    // Handles what is pending, paints included, and the calls posted for the loop's next turn
+    // (a screen reader's action, the changes told after a handler), with no time passing.
+    void settle()
+    {
+        for (int round = 0; round < 4; ++round)
+            port.WaitEvents(0);
+    }
     // Lets `ms` of the port's clock pass in the event loop: timers fire, posted calls run.
     void run(uint32_t ms)
     {
