@@ -85,14 +85,20 @@ QString dialogReading(const TQtWindowAccess &access)
 class WindowAccessible : public QAccessibleWidget {
 public:
     explicit WindowAccessible(TQtWindow *w) : QAccessibleWidget(w, w->Style().Dialog ? QAccessible::Dialog : QAccessible::Window) {}
-    TQtWindow *win() const { return static_cast<TQtWindow *>(widget()); }
-    const std::vector<QObject *> &nodes() const { return win()->Access().Objects(); }
+    // Nothing while the window is being destroyed (its last events are told from QWidget's own
+    // destructor).
+    TQtWindow *win() const { return dynamic_cast<TQtWindow *>(widget()); }
+    const std::vector<QObject *> &nodes() const
+    {
+        static const std::vector<QObject *> none;
+        return win() ? win()->Access().Objects() : none;
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return win()->windowTitle().isEmpty() ? QCoreApplication::applicationName() : win()->windowTitle();
-        if (t == QAccessible::Description && role() == QAccessible::Dialog)
+            return widget()->windowTitle().isEmpty() ? QCoreApplication::applicationName() : widget()->windowTitle();
+        if (t == QAccessible::Description && role() == QAccessible::Dialog && win())
             return dialogReading(win()->Access());
         return QAccessibleWidget::text(t);
     }
@@ -114,7 +120,8 @@ public:
         QObject *hit = nullptr;
         for (QObject *o : nodes())
             if (const TAccessibleNode *n = static_cast<NodeObject *>(o)->node();
-                n && n->Role != TAccessibleRole::StatusBar && (n->States & core::asVisible) && globalRect(win(), n->Bounds).contains(x, y))
+                n && n->Role != TAccessibleRole::StatusBar && (n->States & core::asVisible) &&
+                globalRect(static_cast<NodeObject *>(o)->window, n->Bounds).contains(x, y))
                 hit = o;
         return hit ? QAccessible::queryAccessibleInterface(hit) : nullptr;
     }

@@ -156,7 +156,10 @@ TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle
     WatchCloseUnderModal();
 }
 
-TQtWindow::~TQtWindow() = default;
+TQtWindow::~TQtWindow()
+{
+    m_access->SetNodes({}); // while the nodes can still find their window
+}
 
 core::TPortClient *TQtWindow::Client() const
 {
@@ -191,7 +194,8 @@ void TQtWindow::ShowWindow(bool shown)
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         raise();
-        activateWindow();
+        if (!m_style.Splash) // it takes no focus
+            activateWindow();
     }
 }
 

@@ -21,7 +21,11 @@ public:
     void SetModal(bool modal);
     void MoveByPointer(int x, int y);
     // From now on nothing reaches the client: the core has destroyed the window.
-    void Detach() { m_detached = true; }
+    void Detach()
+    {
+        m_detached = true;
+        m_surface = nullptr; // the core's, and going with the window
+    }
     TQtWindowAccess &Access() { return *m_access; }
     core::TPortClient *Client() const;
 
