@@ -5,6 +5,7 @@
 #include "platform/qt/QtWindow.h"
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -61,7 +62,8 @@ public:
     }
     void KeyUp(const TKeyInput &) override {}
     void CloseRequest(TWindowId w) override { log << QStringLiteral("close %1").arg(w); }
-    void ActiveChanged(TWindowId, bool) override {}
+    QStringList activations;
+    void ActiveChanged(TWindowId w, bool active) override { activations << QStringLiteral("%1 %2").arg(w).arg(active); }
     void Timer(TTimerId) override {}
     void SessionEnding(const TSessionNotice &) override {}
     void AccessibleAction(TWindowId w, uint32_t node) override { log << QStringLiteral("action %1 %2").arg(w).arg(node); }
@@ -499,6 +501,59 @@ private slots:
                                               ev(QAccessible::TextInserted, "Board +Paused")}));
         f.port.AccessibleChanged(id, 1, acText | acName | acState);
         QCOMPARE(events.take(), QStringList{});
+    }
+
+    // The focus is told where the keyboard is: as the core moves it, and as the window becomes
+    // the active one.
+    void theFocusIsTold()
+    {
+        Fixture f;
+        Events events;
+        const TWindowId id = f.make(100, 100);
+        TAccessibleNode start = node(1, TAccessibleRole::PushButton, "Start New", asEnabled | asVisible | asFocusable);
+        TAccessibleNode board = node(2, TAccessibleRole::ReadOnlyText, "Check board", asEnabled | asVisible | asFocusable | asFocused);
+        f.port.SetAccessibleNodes(id, {start, board});
+        f.port.ShowWindow(id, true);
+        f.widget(id)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.widget(id)));
+        QCOMPARE(f.client.activations.value(f.client.activations.size() - 1), QStringLiteral("%1 1").arg(id));
+        QCOMPARE(events.take(), QStringList{ev(QAccessible::Focus, "Check board")});
+        QVERIFY(acc(f.widget(id))->child(1)->state().focused);
+        QCOMPARE(acc(f.widget(id))->focusChild(), acc(f.widget(id))->child(1));
+        board.States &= uint8_t(~asFocused);
+        start.States |= asFocused;
+        f.port.SetAccessibleNodes(id, {start, board});
+        f.port.AccessibleChanged(id, 2, acFocus);
+        f.port.AccessibleChanged(id, 1, acFocus);
+        QCOMPARE(events.take(), QStringList{ev(QAccessible::Focus, "Start New")});
+        QVERIFY(!acc(f.widget(id))->child(1)->state().focused);
+    }
+
+    // A message box still open when the program is asked to close answers as its close box would.
+    void messageBoxesCloseOnRequest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("question") << int(TMessageKind::Question) << IDNO;
+        QTest::newRow("plain") << int(TMessageKind::Plain) << IDOK;
+    }
+    void messageBoxesCloseOnRequest()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, answer);
+        Fixture f;
+        const TWindowId id = f.shown(100, 100);
+        QTimer::singleShot(50, [&] { f.port.CloseMessageBoxes(); });
+        // Bounded: a box left open is ended otherwise, too late.
+        QTimer::singleShot(3000, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->hide();
+        });
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(f.port.MessageBox(id, "Exit", "Are you sure?", TMessageKind(kind)), answer);
+        QVERIFY(t.elapsed() < 2000);
+        f.port.CloseMessageBoxes(); // none open: nothing to do
     }
 
     // Announcements are the notifications of the window's hidden status bar, four kept, each
