@@ -8,6 +8,7 @@
 #include "platform/PortClient.h"
 #include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/ScreenCentre.h"
 #include <QApplication>
@@ -161,6 +162,17 @@ void TQtPort::CloseMessageBoxes()
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if (*it)
             (*it)->close();
+}
+
+core::TTextMetrics TQtPort::MeasureText(const core::TTypeface &font, std::string_view utf8)
+{
+    return QtTextRenderer().MeasureText(font, utf8);
+}
+
+void TQtPort::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
+                       std::string_view utf8, const core::TRect &clip)
+{
+    QtTextRenderer().DrawText(surface, x, y, font, color, utf8, clip);
 }
 
 uint32_t TQtPort::TickCount()

@@ -11,7 +11,7 @@ class TQtWindow;
 
 // The port on Qt 6: one top-level widget per window of the core (platform/qt/QtWindow.h), its
 // screen reader's view (QtAccessible.h), the time, the timers, the event loop, the message box
-// and the machine's figures. Text is drawn by the canvas.
+// and the machine's figures. Text is Qt's (platform/qt/QtText.h).
 class TQtPort : public core::TPort {
 public:
     TQtPort();
@@ -56,9 +56,9 @@ public:
     void Announce(core::TWindowId window, std::string_view text) override;
     bool ScreenReaderActive() override;
     void CloseMessageBoxes() override;
-    core::TTextMetrics MeasureText(const core::TTypeface &, std::string_view) override { return {}; }
-    void DrawText(core::TPixelSurface &, int, int, const core::TTypeface &, core::TColor, std::string_view,
-                  const core::TRect &) override {}
+    core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
+    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
+                  std::string_view utf8, const core::TRect &clip) override;
 
     // The core's window of an id, or nothing.
     TQtWindow *Window(core::TWindowId id) const;
