@@ -136,7 +136,43 @@ private:
     xcb_atom_t m_delete = XCB_ATOM_NONE;
 };
 
+// When X reports part of a window uncovered, Qt refills it from its own copy without painting.
+// The pixels the window system lost are the core's to paint anew (what was drawn straight to the
+// screen is gone there), so that part is asked for as a paint before Qt refills it.
+class ExposeAsPaint : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_EXPOSE)
+            return false;
+        const auto *expose = static_cast<const xcb_expose_event_t *>(message);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *window = dynamic_cast<TQtWindow *>(w);
+            if (!window || !window->internalWinId() || WId(expose->window) != window->internalWinId())
+                continue;
+            const qreal ratio = window->devicePixelRatioF();
+            const QRect lost =
+                QRectF(expose->x / ratio, expose->y / ratio, expose->width / ratio, expose->height / ratio).toAlignedRect();
+            window->update(lost.intersected(window->rect()));
+            break;
+        }
+        return false; // Qt goes on to refill the window, now painting that part anew
+    }
+};
+
 } // namespace
+
+void WatchExposures()
+{
+    static ExposeAsPaint *filter = nullptr;
+    if (!filter && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        filter = new ExposeAsPaint;
+        qApp->installNativeEventFilter(filter);
+    }
+}
 
 void WatchCloseUnderModal()
 {
@@ -159,6 +195,7 @@ TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle
     if (style.Splash || style.Hint)
         setAttribute(Qt::WA_ShowWithoutActivating);
     WatchCloseUnderModal();
+    WatchExposures();
 }
 
 TQtWindow::~TQtWindow()

@@ -57,3 +57,6 @@ private:
 // From now on the window system's close request to a window beneath an application-modal one,
 // which Qt drops, is taken first and told to the client (under X).
 void WatchCloseUnderModal();
+
+// From now on the parts of a window that X reports uncovered are painted by the client anew.
+void WatchExposures();
