@@ -24,6 +24,7 @@ struct Seen {
     std::string name;
     std::string text;
     bool pressed = false;
+    bool enabled = true, visible = true;
     bool operator==(const Seen &) const = default;
 };
 
@@ -99,7 +100,7 @@ TAccessibleDescription describe(const TControl *c)
 Seen snapshot(const TControl *c)
 {
     const TAccessibleDescription d = describe(c);
-    return {d.Name, d.Text ? d.Text() : std::string(), d.Pressed && d.Pressed()};
+    return {d.Name, d.Text ? d.Text() : std::string(), d.Pressed && d.Pressed(), c->Enabled(), c->Visible()};
 }
 
 // The controls of a window in the order a screen reader meets them.
@@ -217,7 +218,7 @@ void TellAccessibleChanges()
             what |= core::acName;
         if (now.text != before.text)
             what |= core::acText;
-        if (now.pressed != before.pressed)
+        if (now.pressed != before.pressed || now.enabled != before.enabled || now.visible != before.visible)
             what |= core::acState;
         g_touched.insert(c->Owner());
         if (what)
