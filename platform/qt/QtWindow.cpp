@@ -239,6 +239,12 @@ void TQtWindow::ShowWindow(bool shown)
         if (!m_style.Splash && !m_style.Hint) // they take no focus
             activateWindow();
     }
+    // The core takes a window as active until told otherwise; one the window system does not
+    // activate (a compositor that gives no window the keyboard) shows as inactive. Activation
+    // that comes later is told as it comes.
+    if (!isActiveWindow())
+        if (core::TPortClient *client = Client())
+            client->ActiveChanged(m_id, false);
 }
 
 void TQtWindow::SetModal(bool modal)
