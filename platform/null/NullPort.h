@@ -66,6 +66,8 @@ public:
     // A screen reader listening or not (ScreenReaderActive), told to the client at once.
     void SetScreenReader(bool active);
     void PostClose(TWindowId w);
+    // The window system made the window the active one, or another.
+    void PostActive(TWindowId w, bool active);
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
