@@ -263,6 +263,14 @@ void TNullPort::PostClose(TWindowId w)
     });
 }
 
+void TNullPort::PostActive(TWindowId w, bool active)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->ActiveChanged(w, active);
+    });
+}
+
 int TNullPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     Boxes.push_back(Box{owner, std::string(caption), std::string(text), kind});

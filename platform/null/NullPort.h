@@ -43,6 +43,13 @@ public:
     std::deque<int> Answers;
     std::vector<Box> Boxes; // every box shown
     std::function<void(const Box &)> OnBox; // runs while a box shows, before it is answered
+    // Every move by the pointer asked for (MoveByPointer): the window and the press's place in
+    // it. Nothing moves here; the move has ended when the call returns.
+    struct PointerMove {
+        TWindowId Window;
+        int X, Y;
+    };
+    std::vector<PointerMove> PointerMoves;
     // Input, handled at the loop's next turn. A second press of a button within 500 ms and
     // 4 pixels of the first is the double click's (ssDouble).
     void PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
@@ -59,6 +66,8 @@ public:
     // A screen reader listening or not (ScreenReaderActive), told to the client at once.
     void SetScreenReader(bool active);
     void PostClose(TWindowId w);
+    // The window system made the window the active one, or another.
+    void PostActive(TWindowId w, bool active);
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
@@ -79,7 +88,7 @@ public:
     void SetWindowSurface(TWindowId window, const TPixelSurface *surface) override;
     void Invalidate(TWindowId window, const TRect &dirty) override;
     void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) override;
-    void MoveByPointer(TWindowId, int, int) override {}
+    void MoveByPointer(TWindowId window, int x, int y) override { PointerMoves.push_back({window, x, y}); }
     uint32_t TickCount() override { return m_now; }
     TSystemTime SystemTime() override { return Now; }
     TTimerId StartTimer(uint32_t intervalMs) override;

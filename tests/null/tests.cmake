@@ -14,3 +14,8 @@ foreach(src ${NULL_TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   zoravel_null_test(${name})
 endforeach()
+# The dense screen's test runs at two device pixels a pixel by itself, and again at three.
+if(TARGET tst_density)
+  add_test(NAME tst_density_3x COMMAND tst_density 3)
+  set_tests_properties(tst_density_3x PROPERTIES TIMEOUT 120 LABELS "unit;null")
+endif()

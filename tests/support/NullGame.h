@@ -12,6 +12,7 @@
 //
 // Every helper handles what it posts before it returns, paints included. NullPortScope alone
 // sets the port for tests of the layer that make forms of their own (Input works on any form).
+#include "assets/AssetData.h"
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Dialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/PortClient.h"
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
+#include "platform/core/Decode.h"
 #include "platform/null/NullPort.h"
 #include "window/Form1.h"
 #include <array>
@@ -252,6 +254,18 @@ struct NullGame : NullPortScope {
             doubleClick(form->AnimalImage(a));
     }
 };
+
+// A picture file of the program's own as it was drawn for `density` ("tick.bmp" at 2 is the
+// file tick@2x.bmp), decoded straight from its bytes: what the window must show of it. Empty
+// when there is no such file.
+inline core::TPixelSurface artFile(std::string name, int density = 1)
+{
+    if (density > 1)
+        name.insert(name.rfind('.'), "@" + std::to_string(density) + "x");
+    const TAssetFile *f = FindAssetFile(name);
+    auto pixels = f ? core::DecodePicture(f->Data, f->Size, density) : std::nullopt;
+    return pixels ? std::move(*pixels) : core::TPixelSurface();
+}
 
 // The game's four states as the settings of its four controls.
 enum class GameState { Idle, Running, Paused, Over, Inconsistent };
