@@ -40,8 +40,13 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
     if (!m_drawn)
         return;
+    const TRect box = BoundsRect();
+    const bool touches = dirty.Left < box.Right && box.Left < dirty.Right && dirty.Top < box.Bottom && box.Top < dirty.Bottom;
     if (m_ownRepaint) {
-        m_ownRepaint = false;
+        // A port may paint its dirty parts one by one: our own repaint is the first that
+        // reaches the box, not a paint of another part of the window before it.
+        if (touches)
+            m_ownRepaint = false;
     } else {
         // Any other repaint wipes what was drawn where it repaints; what lies beneath shows.
         // Outside that region the screen still holds the drawing, and so do we.
