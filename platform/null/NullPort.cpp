@@ -165,6 +165,8 @@ void TNullPort::ProcessPending()
         m_events.pop_front();
         f();
     }
+    // The timers due now are pending too: those of 0 ms, which run at every turn of the loop.
+    Advance(0);
     paintDirty();
 }
 

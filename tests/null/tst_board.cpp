@@ -1,11 +1,10 @@
 // The check board and the answer strip: what is drawn where, how long it lasts, the reveal key.
-#include "platform/Timer.h"
 #include "tests/support/FakeTicks.h"
+#include "tests/support/Later.h"
 #include "tests/support/NullGame.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PlainCheck.h"
 #include <array>
-#include <functional>
 
 namespace {
 
@@ -82,23 +81,6 @@ bool stripFilledWhite(const Pixels &s)
 {
     return s.at(0, 12) == clWhite;
 }
-
-// Runs `f` once, `ms` from now, from the event loop: inside whatever wait runs then.
-struct Later {
-    TTimer timer;
-    bool ran = false;
-    Later(uint32_t ms, std::function<void()> f)
-    {
-        timer.SetEnabled(false);
-        timer.SetInterval(int(ms));
-        timer.OnTimer = [this, f = std::move(f)](TObject *) {
-            timer.SetEnabled(false);
-            ran = true;
-            f();
-        };
-        timer.SetEnabled(true);
-    }
-};
 
 void boardPixelsThroughEightRows()
 {
