@@ -119,13 +119,14 @@ void TNullPort::Advance(uint32_t ms)
                 next = it;
         if (next == m_timers.end())
             break;
-        m_clock = next->second.Due;
+        // A handler's own wait may have moved the clock on past `end`: it never goes back.
+        m_clock = std::max(m_clock, next->second.Due);
         m_now = uint32_t(m_clock);
         next->second.Due += next->second.Interval;
         if (m_client)
-            m_client->Timer(next->first); // may start or stop timers
+            m_client->Timer(next->first); // may start or stop timers, or wait
     }
-    m_clock = end;
+    m_clock = std::max(m_clock, end);
     m_now = uint32_t(m_clock);
 }
 
@@ -164,6 +165,8 @@ void TNullPort::ProcessPending()
         m_events.pop_front();
         f();
     }
+    // The timers due now are pending too: those of 0 ms, which run at every turn of the loop.
+    Advance(0);
     paintDirty();
 }
 
