@@ -70,8 +70,10 @@ void TNullPort::SetWindowModal(TWindowId id, bool modal)
 void TNullPort::ShowWindow(TWindowId id, bool shown)
 {
     if (Window *w = window(id)) {
-        if (shown && !w->Shown)
+        if (shown && !w->Shown) {
             w->Dirty.push_back(Rect(0, 0, w->Width, w->Height));
+            w->ShownAt = m_now;
+        }
         w->Shown = shown;
     }
 }
@@ -119,13 +121,22 @@ void TNullPort::Advance(uint32_t ms)
                 next = it;
         if (next == m_timers.end())
             break;
-        m_clock = next->second.Due;
+        // A handler that waited in the loop has moved the clock on already: it never goes back.
+        m_clock = std::max(m_clock, next->second.Due);
         m_now = uint32_t(m_clock);
-        next->second.Due += next->second.Interval;
+        do
+            next->second.Due += next->second.Interval;
+        while (next->second.Due <= m_clock);
         if (m_client)
             m_client->Timer(next->first); // may start or stop timers
     }
-    m_clock = end;
+    m_clock = std::max(m_clock, end);
+    m_now = uint32_t(m_clock);
+}
+
+void TNullPort::Stall(uint32_t ms)
+{
+    m_clock += ms;
     m_now = uint32_t(m_clock);
 }
 
@@ -176,7 +187,7 @@ void TNullPort::WaitEvents(uint32_t maxMs)
     // Nothing to handle: time passes to the next timer or to the end of the wait.
     uint64_t until = m_clock + maxMs;
     for (const auto &[id, t] : m_timers)
-        until = std::min(until, t.Due);
+        until = std::min(until, std::max(t.Due, m_clock)); // one overdue after a stall: now
     Advance(uint32_t(until - m_clock));
     ProcessPending();
 }
