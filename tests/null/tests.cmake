@@ -5,6 +5,8 @@ function(zoravel_null_test name)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_link_libraries(${name} PRIVATE zoravel_app)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # The asset files, which the tests read as the oracle of the pictures the game draws.
+  target_compile_definitions(${name} PRIVATE ZORAVEL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "unit;null")

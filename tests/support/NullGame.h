@@ -6,6 +6,7 @@
 //   game.doubleClick(game->Image3);
 //   game.key('A');                      // a key pressed and released (virtual-key code)
 //   game.run(1000);                     // a second of the port's clock, timers and all
+//   game.later(50, [&] { ... });        // runs in whatever loop waits 50 ms from now
 //   game.port.Boxes, game.port.Answers  // the message boxes shown, and their answers to come
 //   DialogRecorder dialogs;             // or: every box answered before it reaches the port
 //   game.pixel(3, 4)                    // the window's pixel as the port would show it
@@ -19,10 +20,13 @@
 #include "platform/PortClient.h"
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
+#include "platform/Timer.h"
 #include "platform/null/NullPort.h"
 #include "window/Form1.h"
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -81,6 +85,7 @@ struct NullPortScope {
     }
     ~NullPortScope()
     {
+        m_later.clear();
         app.reset();
         core::SetPort(before);
         std::error_code ignored;
@@ -123,6 +128,23 @@ struct NullPortScope {
         click(c, mbLeft, x, y);
         press(c, mbLeft, x, y);
         release(c, mbLeft, x, y);
+    }
+    // At (x, y) of a form's client area, whatever is there.
+    void clickAt(const TForm *form, int x, int y, TMouseButton b = mbLeft)
+    {
+        port.ForgetPress();
+        port.PostMouseDown(form->WindowId(), b, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), b, x, y);
+        settle();
+    }
+    void doubleClickAt(const TForm *form, int x, int y)
+    {
+        clickAt(form, x, y);
+        port.PostMouseDown(form->WindowId(), mbLeft, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), mbLeft, x, y);
+        settle();
     }
     void moveTo(const TForm *form, int x, int y, TShiftState shift = 0)
     {
@@ -196,6 +218,21 @@ struct NullPortScope {
         settle();
     }
 
+    // Runs `f` once, `ms` of the port's clock from now, in whatever loop waits then: a modal
+    // window's, a busy wait's, or the test's own run(). What has not run by the scope's end
+    // never runs.
+    void later(uint32_t ms, std::function<void()> f)
+    {
+        auto timer = std::make_unique<TTimer>();
+        TTimer *t = timer.get();
+        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
+        t->OnTimer = [t, f = std::move(f)](TObject *) {
+            t->SetEnabled(false);
+            f();
+        };
+        m_later.push_back(std::move(timer));
+    }
+
     // ---- what the port shows
     const core::TNullPort::Window *window(const TForm *form) const { return port.FindWindow(form->WindowId()); }
     // The colour of the window's pixel (x, y) as last painted: the top-left device pixel of it.
@@ -208,6 +245,9 @@ struct NullPortScope {
             return clBlack;
         return core::ColorOf(s.At(x * k, y * k));
     }
+
+private:
+    std::vector<std::unique_ptr<TTimer>> m_later;
 };
 
 // The game window on the null port, without its splash; shown unless told otherwise.
