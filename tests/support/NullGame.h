@@ -60,24 +60,25 @@ struct DialogRecorder {
 };
 
 // The null port as the port while it lives, with a settings directory of its own (no stored
-// best time) that is removed afterwards; the application object, if there is none.
+// best time) that is removed afterwards, or the one given, which is left alone; the
+// application object, if there is none.
 struct NullPortScope {
     core::TNullPort port;
     core::TPort *before = nullptr;
     std::unique_ptr<TApplication> app;
-    std::filesystem::path settings;
+    std::filesystem::path settings; // the scope's own
 
-    explicit NullPortScope(int density = 1) : port(density)
+    explicit NullPortScope(int density = 1, const std::string &settingsDirectory = {}) : port(density)
     {
         PlatformPort(); // hands the layer's client to every port set from now on
         before = core::SetPort(&port);
         std::random_device random;
-        for (int tries = 0; tries < 100 && settings.empty(); ++tries) {
+        for (int tries = 0; tries < 100 && settings.empty() && settingsDirectory.empty(); ++tries) {
             const auto dir = std::filesystem::temp_directory_path() / ("zoravel-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(dir))
                 settings = dir;
         }
-        port.Settings = settings.string();
+        port.Settings = settingsDirectory.empty() ? settings.string() : settingsDirectory;
         if (!Application) {
             app = std::make_unique<TApplication>();
             Application->SetTitle("Zoravel");
@@ -250,10 +251,12 @@ private:
     std::vector<std::unique_ptr<TTimer>> m_later;
 };
 
-// The game window on the null port, without its splash; shown unless told otherwise.
+// The game window on the null port, without its splash; shown unless told otherwise; its
+// settings file in the scope's own directory unless one is given.
 struct NullGame : NullPortScope {
     std::unique_ptr<TForm1> form;
-    explicit NullGame(bool show = true, int density = 1) : NullPortScope(density)
+    explicit NullGame(bool show = true, int density = 1, const std::string &settingsDirectory = {})
+        : NullPortScope(density, settingsDirectory)
     {
         form = std::make_unique<TForm1>();
         if (show) {
