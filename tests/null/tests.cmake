@@ -20,6 +20,11 @@ foreach(src ${NULL_TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   zoravel_null_test(${name})
 endforeach()
+# The random-input test can be run or left out by a label of its own (-L monkey, -LE monkey); it
+# keeps `unit` as well, so that every run of the unit tests, with sanitizers too, includes it.
+if(TARGET tst_monkey)
+  set_tests_properties(tst_monkey PROPERTIES LABELS "unit;null;monkey")
+endif()
 # The save's fault table runs the real save code over a shim that fails its system calls.
 if(TARGET tst_ini_faults)
   add_library(fault_shim MODULE ${CMAKE_CURRENT_LIST_DIR}/../support/FaultShim.cpp)

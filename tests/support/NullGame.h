@@ -59,6 +59,25 @@ struct DialogRecorder {
     }
 };
 
+// Calls run once, `ms` of the port's clock after they were asked for, in whatever loop waits
+// then: a modal window's, a busy wait's, or the test's own run(). What has not run by the end
+// of the object never runs.
+struct Later {
+    void at(uint32_t ms, std::function<void()> f)
+    {
+        auto timer = std::make_unique<TTimer>();
+        TTimer *t = timer.get();
+        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
+        t->OnTimer = [t, f = std::move(f)](TObject *) {
+            t->SetEnabled(false);
+            f();
+        };
+        timers.push_back(std::move(timer));
+    }
+    void clear() { timers.clear(); }
+    std::vector<std::unique_ptr<TTimer>> timers;
+};
+
 // The null port as the port while it lives, with a settings directory of its own (no stored
 // best time) that is removed afterwards, or the one given, which is left alone; the
 // application object, if there is none.
@@ -222,17 +241,7 @@ struct NullPortScope {
     // Runs `f` once, `ms` of the port's clock from now, in whatever loop waits then: a modal
     // window's, a busy wait's, or the test's own run(). What has not run by the scope's end
     // never runs.
-    void later(uint32_t ms, std::function<void()> f)
-    {
-        auto timer = std::make_unique<TTimer>();
-        TTimer *t = timer.get();
-        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
-        t->OnTimer = [t, f = std::move(f)](TObject *) {
-            t->SetEnabled(false);
-            f();
-        };
-        m_later.push_back(std::move(timer));
-    }
+    void later(uint32_t ms, std::function<void()> f) { m_later.at(ms, std::move(f)); }
 
     // ---- what the port shows
     const core::TNullPort::Window *window(const TForm *form) const { return port.FindWindow(form->WindowId()); }
@@ -248,7 +257,7 @@ struct NullPortScope {
     }
 
 private:
-    std::vector<std::unique_ptr<TTimer>> m_later;
+    Later m_later;
 };
 
 // The game window on the null port, without its splash; shown unless told otherwise; its
