@@ -70,8 +70,10 @@ void TNullPort::SetWindowModal(TWindowId id, bool modal)
 void TNullPort::ShowWindow(TWindowId id, bool shown)
 {
     if (Window *w = window(id)) {
-        if (shown && !w->Shown)
+        if (shown && !w->Shown) {
             w->Dirty.push_back(Rect(0, 0, w->Width, w->Height));
+            w->ShownAt = m_now;
+        }
         w->Shown = shown;
     }
 }
@@ -122,11 +124,19 @@ void TNullPort::Advance(uint32_t ms)
         // A handler's own wait may have moved the clock on past `end`: it never goes back.
         m_clock = std::max(m_clock, next->second.Due);
         m_now = uint32_t(m_clock);
-        next->second.Due += next->second.Interval;
+        do
+            next->second.Due += next->second.Interval;
+        while (next->second.Due <= m_clock);
         if (m_client)
             m_client->Timer(next->first); // may start or stop timers, or wait
     }
     m_clock = std::max(m_clock, end);
+    m_now = uint32_t(m_clock);
+}
+
+void TNullPort::Stall(uint32_t ms)
+{
+    m_clock += ms;
     m_now = uint32_t(m_clock);
 }
 
@@ -179,7 +189,7 @@ void TNullPort::WaitEvents(uint32_t maxMs)
     // Nothing to handle: time passes to the next timer or to the end of the wait.
     uint64_t until = m_clock + maxMs;
     for (const auto &[id, t] : m_timers)
-        until = std::min(until, t.Due);
+        until = std::min(until, std::max(t.Due, m_clock)); // one overdue after a stall: now
     Advance(uint32_t(until - m_clock));
     ProcessPending();
 }

@@ -22,6 +22,7 @@ public:
         std::string Title;
         int Width = 0, Height = 0;
         bool Shown = false, Modal = false;
+        uint32_t ShownAt = 0;     // the tick count at its last showing
         bool Placed = false;      // by PlaceWindow, at X, Y of RelativeTo
         TWindowId RelativeTo = 0;
         int X = 0, Y = 0;
@@ -39,6 +40,9 @@ public:
     const Window *FindWindow(TWindowId id) const;
     // Moves the clock on by `ms`, running every timer that falls due on the way, in order.
     void Advance(uint32_t ms);
+    // Moves the clock on by `ms` while no event is handled (a slow start-up): the timers that
+    // fell due meanwhile fire once each at the loop's next turn, and keep their rhythm.
+    void Stall(uint32_t ms);
     // The next message boxes' answers; a box without one answers its first button (IDOK, IDYES).
     std::deque<int> Answers;
     std::vector<Box> Boxes; // every box shown

@@ -6,6 +6,7 @@
 //   game.doubleClick(game->Image3);
 //   game.key('A');                      // a key pressed and released (virtual-key code)
 //   game.run(1000);                     // a second of the port's clock, timers and all
+//   game.later(50, [&] { ... });        // runs in whatever loop waits 50 ms from now
 //   game.port.Boxes, game.port.Answers  // the message boxes shown, and their answers to come
 //   DialogRecorder dialogs;             // or: every box answered before it reaches the port
 //   game.pixel(3, 4)                    // the window's pixel as the port would show it
@@ -21,10 +22,13 @@
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
 #include "platform/core/Decode.h"
+#include "platform/Timer.h"
 #include "platform/null/NullPort.h"
 #include "window/Form1.h"
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -57,25 +61,45 @@ struct DialogRecorder {
     }
 };
 
+// Calls run once, `ms` of the port's clock after they were asked for, in whatever loop waits
+// then: a modal window's, a busy wait's, or the test's own run(). What has not run by the end
+// of the object never runs.
+struct LaterCalls {
+    void at(uint32_t ms, std::function<void()> f)
+    {
+        auto timer = std::make_unique<TTimer>();
+        TTimer *t = timer.get();
+        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
+        t->OnTimer = [t, f = std::move(f)](TObject *) {
+            t->SetEnabled(false);
+            f();
+        };
+        timers.push_back(std::move(timer));
+    }
+    void clear() { timers.clear(); }
+    std::vector<std::unique_ptr<TTimer>> timers;
+};
+
 // The null port as the port while it lives, with a settings directory of its own (no stored
-// best time) that is removed afterwards; the application object, if there is none.
+// best time) that is removed afterwards, or the one given, which is left alone; the
+// application object, if there is none.
 struct NullPortScope {
     core::TNullPort port;
     core::TPort *before = nullptr;
     std::unique_ptr<TApplication> app;
-    std::filesystem::path settings;
+    std::filesystem::path settings; // the scope's own
 
-    explicit NullPortScope(int density = 1) : port(density)
+    explicit NullPortScope(int density = 1, const std::string &settingsDirectory = {}) : port(density)
     {
         PlatformPort(); // hands the layer's client to every port set from now on
         before = core::SetPort(&port);
         std::random_device random;
-        for (int tries = 0; tries < 100 && settings.empty(); ++tries) {
+        for (int tries = 0; tries < 100 && settings.empty() && settingsDirectory.empty(); ++tries) {
             const auto dir = std::filesystem::temp_directory_path() / ("zoravel-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(dir))
                 settings = dir;
         }
-        port.Settings = settings.string();
+        port.Settings = settingsDirectory.empty() ? settings.string() : settingsDirectory;
         if (!Application) {
             app = std::make_unique<TApplication>();
             Application->SetTitle("Zoravel");
@@ -83,6 +107,7 @@ struct NullPortScope {
     }
     ~NullPortScope()
     {
+        m_later.clear();
         app.reset();
         core::SetPort(before);
         std::error_code ignored;
@@ -125,6 +150,23 @@ struct NullPortScope {
         click(c, mbLeft, x, y);
         press(c, mbLeft, x, y);
         release(c, mbLeft, x, y);
+    }
+    // At (x, y) of a form's client area, whatever is there.
+    void clickAt(const TForm *form, int x, int y, TMouseButton b = mbLeft)
+    {
+        port.ForgetPress();
+        port.PostMouseDown(form->WindowId(), b, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), b, x, y);
+        settle();
+    }
+    void doubleClickAt(const TForm *form, int x, int y)
+    {
+        clickAt(form, x, y);
+        port.PostMouseDown(form->WindowId(), mbLeft, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), mbLeft, x, y);
+        settle();
     }
     void moveTo(const TForm *form, int x, int y, TShiftState shift = 0)
     {
@@ -198,6 +240,11 @@ struct NullPortScope {
         settle();
     }
 
+    // Runs `f` once, `ms` of the port's clock from now, in whatever loop waits then: a modal
+    // window's, a busy wait's, or the test's own run(). What has not run by the scope's end
+    // never runs.
+    void later(uint32_t ms, std::function<void()> f) { m_later.at(ms, std::move(f)); }
+
     // ---- what the port shows
     const core::TNullPort::Window *window(const TForm *form) const { return port.FindWindow(form->WindowId()); }
     // The colour of the window's pixel (x, y) as last painted: the top-left device pixel of it.
@@ -210,12 +257,17 @@ struct NullPortScope {
             return clBlack;
         return core::ColorOf(s.At(x * k, y * k));
     }
+
+private:
+    LaterCalls m_later;
 };
 
-// The game window on the null port, without its splash; shown unless told otherwise.
+// The game window on the null port, without its splash; shown unless told otherwise; its
+// settings file in the scope's own directory unless one is given.
 struct NullGame : NullPortScope {
     std::unique_ptr<TForm1> form;
-    explicit NullGame(bool show = true, int density = 1) : NullPortScope(density)
+    explicit NullGame(bool show = true, int density = 1, const std::string &settingsDirectory = {})
+        : NullPortScope(density, settingsDirectory)
     {
         form = std::make_unique<TForm1>();
         if (show) {
