@@ -40,8 +40,12 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
     if (!m_drawn)
         return;
+    const TRect box = BoundsRect();
     if (m_ownRepaint) {
-        m_ownRepaint = false;
+        // Shown whole once a repaint has covered the box; a paint of other parts first, or of
+        // a part of it, comes before it and wipes nothing.
+        if (dirty.Left <= box.Left && dirty.Top <= box.Top && dirty.Right >= box.Right && dirty.Bottom >= box.Bottom)
+            m_ownRepaint = false;
     } else {
         // Any other repaint wipes what was drawn where it repaints; what lies beneath shows.
         // Outside that region the screen still holds the drawing, and so do we.
@@ -53,8 +57,10 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
         for (int y = y0; y < y1; ++y)
             std::fill(m_overlay.Row(y) + x0, m_overlay.Row(y) + x1, 0u);
         m_drawn = !overlayEmpty();
-        if (!m_drawn)
+        if (!m_drawn) {
+            AccessibleChanged(this); // what it read may have gone with it
             return;
+        }
     }
     window.Draw(Left(), Top(), m_overlay);
 }
