@@ -61,8 +61,10 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
         for (int y = y0; y < y1; ++y)
             std::fill(m_overlay.Row(y) + x0, m_overlay.Row(y) + x1, 0u);
         m_drawn = !overlayEmpty();
-        if (!m_drawn)
+        if (!m_drawn) {
+            AccessibleChanged(this); // what it read may have gone with it
             return;
+        }
     }
     window.Draw(Left(), Top(), m_overlay);
 }

@@ -229,11 +229,11 @@ void TNullPort::PostKeyDown(TWindowId w, uint16_t key, TShiftState shift, bool r
     });
 }
 
-void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift)
+void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift, bool repeat)
 {
     post([=, this] {
         if (m_client)
-            m_client->KeyUp(TKeyInput{w, key, shift, false, {}});
+            m_client->KeyUp(TKeyInput{w, key, shift, repeat, {}});
     });
 }
 
@@ -284,16 +284,34 @@ void TNullPort::PostActive(TWindowId w, bool active)
     });
 }
 
+void TNullPort::PostSessionEnding(TSessionNotice notice)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->SessionEnding(notice);
+    });
+}
+
 int TNullPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     Boxes.push_back(Box{owner, std::string(caption), std::string(text), kind});
+    m_boxesOpen.push_back(false);
     if (OnBox)
         OnBox(Boxes.back());
+    const bool closed = m_boxesOpen.back();
+    m_boxesOpen.pop_back();
+    if (closed)
+        return kind == TMessageKind::Question ? IDNO : IDOK;
     if (Answers.empty())
         return kind == TMessageKind::Question ? IDYES : IDOK;
     const int answer = Answers.front();
     Answers.pop_front();
     return answer;
+}
+
+void TNullPort::CloseMessageBoxes()
+{
+    m_boxesOpen.assign(m_boxesOpen.size(), true);
 }
 
 std::string TNullPort::SettingsDirectory()
@@ -316,8 +334,11 @@ void TNullPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> no
 
 void TNullPort::AccessibleChanged(TWindowId id, uint32_t node, uint8_t changes)
 {
-    if (Window *w = window(id))
+    if (Window *w = window(id)) {
         w->Changes.emplace_back(node, changes);
+        if (OnAccessibleChange)
+            OnAccessibleChange(id, node, changes);
+    }
 }
 
 void TNullPort::Announce(TWindowId id, std::string_view text)

@@ -59,7 +59,7 @@ public:
     void PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostMouseUp(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostKeyDown(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false, std::string text = {});
-    void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0);
+    void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false);
     // The next press posted begins a click of its own, wherever and whenever it comes (as if the
     // double-click time had passed).
     void ForgetPress() { post([this] { m_lastPress = Press{}; }); }
@@ -72,6 +72,12 @@ public:
     void PostClose(TWindowId w);
     // The window system made the window the active one, or another.
     void PostActive(TWindowId w, bool active);
+    // The end of the session as the port learns of it (a signal, the display's loss), told at
+    // the loop's next turn whether or not WatchSessionEnd asked for it.
+    void PostSessionEnding(TSessionNotice notice);
+    // Runs as each change is told (AccessibleChanged), after it is recorded: the window's
+    // nodes are the ones the reader would read then.
+    std::function<void(TWindowId, uint32_t node, uint8_t changes)> OnAccessibleChange;
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
@@ -104,6 +110,8 @@ public:
     void EndLoop() override { m_loopEnds = true; }
     void WatchSessionEnd(TSessionEnd what) override { (what == TSessionEnd::Signal ? WatchesSignals : WatchesDisplay) = true; }
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
+    // The boxes open (those whose OnBox runs) answer as their close boxes: No, or the one OK.
+    void CloseMessageBoxes() override;
     TMemoryStatus MemoryStatus() override { return Memory; }
     std::string SettingsDirectory() override;
     std::string NumberGroupSeparator() override { return GroupSeparator; }
@@ -120,6 +128,7 @@ public:
 private:
     bool m_loopEnds = false;
     bool m_reader = false;
+    std::vector<bool> m_boxesOpen; // innermost last: closed by CloseMessageBoxes
     struct Timer {
         uint32_t Interval;
         uint64_t Due;

@@ -185,9 +185,9 @@ struct NullPortScope {
         port.PostKeyDown(form->WindowId(), key, shift, repeat, std::move(text));
         settle();
     }
-    void keyUp(const TForm *form, Word key, TShiftState shift = 0)
+    void keyUp(const TForm *form, Word key, TShiftState shift = 0, bool repeat = false)
     {
-        port.PostKeyUp(form->WindowId(), key, shift);
+        port.PostKeyUp(form->WindowId(), key, shift, repeat);
         settle();
     }
     // Without a text given, letters, digits and Space type their character (without Ctrl or
@@ -212,6 +212,13 @@ struct NullPortScope {
         settle();
     }
     // The node of a control in its window's description (nothing when it is not described).
+    // The window's description as the port was last handed it (empty while no reader listens).
+    const std::vector<core::TAccessibleNode> &nodes(const TForm *form) const
+    {
+        static const std::vector<core::TAccessibleNode> none;
+        const core::TNullPort::Window *w = port.FindWindow(form->WindowId());
+        return w ? w->Nodes : none;
+    }
     const core::TAccessibleNode *node(const TControl *c) const
     {
         const core::TNullPort::Window *w = port.FindWindow(windowOf(c));
@@ -263,12 +270,16 @@ private:
 };
 
 // The game window on the null port, without its splash; shown unless told otherwise; its
-// settings file in the scope's own directory unless one is given.
+// settings file in the scope's own directory unless one is given; with a screen reader
+// listening from before the window is made, when asked.
 struct NullGame : NullPortScope {
     std::unique_ptr<TForm1> form;
-    explicit NullGame(bool show = true, int density = 1, const std::string &settingsDirectory = {})
+    explicit NullGame(bool show = true, int density = 1, const std::string &settingsDirectory = {},
+                      bool screenReader = false)
         : NullPortScope(density, settingsDirectory)
     {
+        if (screenReader)
+            port.SetScreenReader(true);
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
@@ -290,7 +301,7 @@ struct NullGame : NullPortScope {
     {
         keyDown(form.get(), vk, shift, repeat, std::move(text));
     }
-    void keyUp(Word vk, TShiftState shift = 0) { keyUp(form.get(), vk, shift); }
+    void keyUp(Word vk, TShiftState shift = 0, bool repeat = false) { keyUp(form.get(), vk, shift, repeat); }
     TColor pixel(int x, int y) { return pixel(form.get(), x, y); }
 
     // The hidden answer (positions 1..4) of the game in progress.
