@@ -40,8 +40,16 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
     if (!m_drawn)
         return;
+    // Our own repaint is the one whose part holds all of us that the window shows; a port may
+    // paint the parts asked for one by one, and another part painted first is no repaint of ours.
+    const TRect box = BoundsRect();
+    const int w = Owner() ? Owner()->ClientWidth() : box.Right, h = Owner() ? Owner()->ClientHeight() : box.Bottom;
+    const TRect shown = Rect(std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, w), std::min(box.Bottom, h));
+    const bool holdsUs = dirty.Left <= shown.Left && dirty.Top <= shown.Top && dirty.Right >= shown.Right &&
+                         dirty.Bottom >= shown.Bottom;
     if (m_ownRepaint) {
-        m_ownRepaint = false;
+        if (holdsUs)
+            m_ownRepaint = false;
     } else {
         // Any other repaint wipes what was drawn where it repaints; what lies beneath shows.
         // Outside that region the screen still holds the drawing, and so do we.
@@ -53,8 +61,10 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
         for (int y = y0; y < y1; ++y)
             std::fill(m_overlay.Row(y) + x0, m_overlay.Row(y) + x1, 0u);
         m_drawn = !overlayEmpty();
-        if (!m_drawn)
+        if (!m_drawn) {
+            AccessibleChanged(this); // what it read may have gone with it
             return;
+        }
     }
     window.Draw(Left(), Top(), m_overlay);
 }

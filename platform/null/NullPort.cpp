@@ -70,8 +70,10 @@ void TNullPort::SetWindowModal(TWindowId id, bool modal)
 void TNullPort::ShowWindow(TWindowId id, bool shown)
 {
     if (Window *w = window(id)) {
-        if (shown && !w->Shown)
+        if (shown && !w->Shown) {
             w->Dirty.push_back(Rect(0, 0, w->Width, w->Height));
+            w->ShownAt = m_now;
+        }
         w->Shown = shown;
     }
 }
@@ -119,13 +121,22 @@ void TNullPort::Advance(uint32_t ms)
                 next = it;
         if (next == m_timers.end())
             break;
-        m_clock = next->second.Due;
+        // A handler's own wait may have moved the clock on past `end`: it never goes back.
+        m_clock = std::max(m_clock, next->second.Due);
         m_now = uint32_t(m_clock);
-        next->second.Due += next->second.Interval;
+        do
+            next->second.Due += next->second.Interval;
+        while (next->second.Due <= m_clock);
         if (m_client)
-            m_client->Timer(next->first); // may start or stop timers
+            m_client->Timer(next->first); // may start or stop timers, or wait
     }
-    m_clock = end;
+    m_clock = std::max(m_clock, end);
+    m_now = uint32_t(m_clock);
+}
+
+void TNullPort::Stall(uint32_t ms)
+{
+    m_clock += ms;
     m_now = uint32_t(m_clock);
 }
 
@@ -164,6 +175,8 @@ void TNullPort::ProcessPending()
         m_events.pop_front();
         f();
     }
+    // The timers due now are pending too: those of 0 ms, which run at every turn of the loop.
+    Advance(0);
     paintDirty();
 }
 
@@ -176,7 +189,7 @@ void TNullPort::WaitEvents(uint32_t maxMs)
     // Nothing to handle: time passes to the next timer or to the end of the wait.
     uint64_t until = m_clock + maxMs;
     for (const auto &[id, t] : m_timers)
-        until = std::min(until, t.Due);
+        until = std::min(until, std::max(t.Due, m_clock)); // one overdue after a stall: now
     Advance(uint32_t(until - m_clock));
     ProcessPending();
 }
@@ -216,11 +229,11 @@ void TNullPort::PostKeyDown(TWindowId w, uint16_t key, TShiftState shift, bool r
     });
 }
 
-void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift)
+void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift, bool repeat)
 {
     post([=, this] {
         if (m_client)
-            m_client->KeyUp(TKeyInput{w, key, shift, false, {}});
+            m_client->KeyUp(TKeyInput{w, key, shift, repeat, {}});
     });
 }
 
@@ -263,16 +276,42 @@ void TNullPort::PostClose(TWindowId w)
     });
 }
 
+void TNullPort::PostActive(TWindowId w, bool active)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->ActiveChanged(w, active);
+    });
+}
+
+void TNullPort::PostSessionEnding(TSessionNotice notice)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->SessionEnding(notice);
+    });
+}
+
 int TNullPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     Boxes.push_back(Box{owner, std::string(caption), std::string(text), kind});
+    m_boxesOpen.push_back(false);
     if (OnBox)
         OnBox(Boxes.back());
+    const bool closed = m_boxesOpen.back();
+    m_boxesOpen.pop_back();
+    if (closed)
+        return kind == TMessageKind::Question ? IDNO : IDOK;
     if (Answers.empty())
         return kind == TMessageKind::Question ? IDYES : IDOK;
     const int answer = Answers.front();
     Answers.pop_front();
     return answer;
+}
+
+void TNullPort::CloseMessageBoxes()
+{
+    m_boxesOpen.assign(m_boxesOpen.size(), true);
 }
 
 std::string TNullPort::SettingsDirectory()
@@ -295,8 +334,11 @@ void TNullPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> no
 
 void TNullPort::AccessibleChanged(TWindowId id, uint32_t node, uint8_t changes)
 {
-    if (Window *w = window(id))
+    if (Window *w = window(id)) {
         w->Changes.emplace_back(node, changes);
+        if (OnAccessibleChange)
+            OnAccessibleChange(id, node, changes);
+    }
 }
 
 void TNullPort::Announce(TWindowId id, std::string_view text)

@@ -22,6 +22,7 @@ public:
         std::string Title;
         int Width = 0, Height = 0;
         bool Shown = false, Modal = false;
+        uint32_t ShownAt = 0;     // the tick count at its last showing
         bool Placed = false;      // by PlaceWindow, at X, Y of RelativeTo
         TWindowId RelativeTo = 0;
         int X = 0, Y = 0;
@@ -39,16 +40,26 @@ public:
     const Window *FindWindow(TWindowId id) const;
     // Moves the clock on by `ms`, running every timer that falls due on the way, in order.
     void Advance(uint32_t ms);
+    // Moves the clock on by `ms` while no event is handled (a slow start-up): the timers that
+    // fell due meanwhile fire once each at the loop's next turn, and keep their rhythm.
+    void Stall(uint32_t ms);
     // The next message boxes' answers; a box without one answers its first button (IDOK, IDYES).
     std::deque<int> Answers;
     std::vector<Box> Boxes; // every box shown
     std::function<void(const Box &)> OnBox; // runs while a box shows, before it is answered
+    // Every move by the pointer asked for (MoveByPointer): the window and the press's place in
+    // it. Nothing moves here; the move has ended when the call returns.
+    struct PointerMove {
+        TWindowId Window;
+        int X, Y;
+    };
+    std::vector<PointerMove> PointerMoves;
     // Input, handled at the loop's next turn. A second press of a button within 500 ms and
     // 4 pixels of the first is the double click's (ssDouble).
     void PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostMouseUp(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostKeyDown(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false, std::string text = {});
-    void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0);
+    void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false);
     // The next press posted begins a click of its own, wherever and whenever it comes (as if the
     // double-click time had passed).
     void ForgetPress() { post([this] { m_lastPress = Press{}; }); }
@@ -59,6 +70,14 @@ public:
     // A screen reader listening or not (ScreenReaderActive), told to the client at once.
     void SetScreenReader(bool active);
     void PostClose(TWindowId w);
+    // The window system made the window the active one, or another.
+    void PostActive(TWindowId w, bool active);
+    // The end of the session as the port learns of it (a signal, the display's loss), told at
+    // the loop's next turn whether or not WatchSessionEnd asked for it.
+    void PostSessionEnding(TSessionNotice notice);
+    // Runs as each change is told (AccessibleChanged), after it is recorded: the window's
+    // nodes are the ones the reader would read then.
+    std::function<void(TWindowId, uint32_t node, uint8_t changes)> OnAccessibleChange;
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
@@ -79,7 +98,7 @@ public:
     void SetWindowSurface(TWindowId window, const TPixelSurface *surface) override;
     void Invalidate(TWindowId window, const TRect &dirty) override;
     void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) override;
-    void MoveByPointer(TWindowId, int, int) override {}
+    void MoveByPointer(TWindowId window, int x, int y) override { PointerMoves.push_back({window, x, y}); }
     uint32_t TickCount() override { return m_now; }
     TSystemTime SystemTime() override { return Now; }
     TTimerId StartTimer(uint32_t intervalMs) override;
@@ -91,6 +110,8 @@ public:
     void EndLoop() override { m_loopEnds = true; }
     void WatchSessionEnd(TSessionEnd what) override { (what == TSessionEnd::Signal ? WatchesSignals : WatchesDisplay) = true; }
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
+    // The boxes open (those whose OnBox runs) answer as their close boxes: No, or the one OK.
+    void CloseMessageBoxes() override;
     TMemoryStatus MemoryStatus() override { return Memory; }
     std::string SettingsDirectory() override;
     std::string NumberGroupSeparator() override { return GroupSeparator; }
@@ -107,6 +128,7 @@ public:
 private:
     bool m_loopEnds = false;
     bool m_reader = false;
+    std::vector<bool> m_boxesOpen; // innermost last: closed by CloseMessageBoxes
     struct Timer {
         uint32_t Interval;
         uint64_t Due;

@@ -16,6 +16,7 @@ struct Log : TPortClient {
     std::vector<std::string> lines;
     TTimerId stopAfterTwo = 0;
     int fired = 0;
+    TTimerId waitsInside = 0; // its handler waits 350 ms in the loop, as a busy wait does
     void Paint(TWindowId w, const TRect &r) override
     {
         lines.push_back("paint " + std::to_string(w) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
@@ -35,6 +36,13 @@ struct Log : TPortClient {
         lines.push_back("timer " + std::to_string(t) + " @" + std::to_string(port->TickCount()));
         if (t == stopAfterTwo && ++fired == 2)
             port->StopTimer(t);
+        if (t == waitsInside) {
+            port->StopTimer(t);
+            const uint32_t start = port->TickCount();
+            while (port->TickCount() - start < 350)
+                port->WaitEvents(350 - (port->TickCount() - start));
+            lines.push_back("waited @" + std::to_string(port->TickCount()));
+        }
     }
     void SessionEnding(const TSessionNotice &) override {}
     void AccessibleAction(TWindowId, uint32_t) override {}
@@ -59,6 +67,31 @@ void clockAndTimers()
     port.StopTimer(slow);
     port.WaitEvents(100);
     expectEqual(port.TickCount(), 2800u, "without timers a wait lasts its time");
+}
+
+// Time only moves on: a handler that waits in the loop (a busy wait) leaves the clock where its
+// wait ended, and a stall without the loop leaves the overdue timers to its next turn.
+void nestedWaitsAndStalls()
+{
+    TNullPort port;
+    Log log;
+    log.port = &port;
+    port.SetClient(&log);
+    log.waitsInside = port.StartTimer(1000);
+    port.StartTimer(300);
+    port.Advance(1000);
+    expectEqual(log.lines, std::vector<std::string>{"timer 2 @300", "timer 2 @600", "timer 2 @900", "timer 1 @1000", "timer 2 @1200", "waited @1350"},
+                "the other timer fires inside the wait");
+    expectEqual(port.TickCount(), 1350u, "the clock stays where the wait ended");
+    log.lines.clear();
+    port.WaitEvents(5000);
+    expectEqual(log.lines, std::vector<std::string>{"timer 2 @1500"}, "the rhythm goes on");
+    log.lines.clear();
+    port.Stall(1000);
+    port.WaitEvents(5000);
+    expectEqual(log.lines, std::vector<std::string>{"timer 2 @2500"}, "an overdue timer fires once, at once");
+    port.WaitEvents(5000);
+    expectEqual(log.lines, std::vector<std::string>{"timer 2 @2500", "timer 2 @2700"}, "then in its rhythm");
 }
 
 void inputAndWindows()
@@ -119,6 +152,7 @@ void boxesAndText()
 int main()
 {
     clockAndTimers();
+    nestedWaitsAndStalls();
     inputAndWindows();
     boxesAndText();
     return checksResult();

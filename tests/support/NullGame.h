@@ -6,12 +6,14 @@
 //   game.doubleClick(game->Image3);
 //   game.key('A');                      // a key pressed and released (virtual-key code)
 //   game.run(1000);                     // a second of the port's clock, timers and all
+//   game.later(50, [&] { ... });        // runs in whatever loop waits 50 ms from now
 //   game.port.Boxes, game.port.Answers  // the message boxes shown, and their answers to come
 //   DialogRecorder dialogs;             // or: every box answered before it reaches the port
 //   game.pixel(3, 4)                    // the window's pixel as the port would show it
 //
 // Every helper handles what it posts before it returns, paints included. NullPortScope alone
 // sets the port for tests of the layer that make forms of their own (Input works on any form).
+#include "assets/AssetData.h"
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Dialogs.h"
@@ -19,10 +21,14 @@
 #include "platform/PortClient.h"
 #include "platform/Seams.h"
 #include "platform/TickCount.h"
+#include "platform/core/Decode.h"
+#include "platform/Timer.h"
 #include "platform/null/NullPort.h"
 #include "window/Form1.h"
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,25 +61,45 @@ struct DialogRecorder {
     }
 };
 
+// Calls run once, `ms` of the port's clock after they were asked for, in whatever loop waits
+// then: a modal window's, a busy wait's, or the test's own run(). What has not run by the end
+// of the object never runs.
+struct LaterCalls {
+    void at(uint32_t ms, std::function<void()> f)
+    {
+        auto timer = std::make_unique<TTimer>();
+        TTimer *t = timer.get();
+        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
+        t->OnTimer = [t, f = std::move(f)](TObject *) {
+            t->SetEnabled(false);
+            f();
+        };
+        timers.push_back(std::move(timer));
+    }
+    void clear() { timers.clear(); }
+    std::vector<std::unique_ptr<TTimer>> timers;
+};
+
 // The null port as the port while it lives, with a settings directory of its own (no stored
-// best time) that is removed afterwards; the application object, if there is none.
+// best time) that is removed afterwards, or the one given, which is left alone; the
+// application object, if there is none.
 struct NullPortScope {
     core::TNullPort port;
     core::TPort *before = nullptr;
     std::unique_ptr<TApplication> app;
-    std::filesystem::path settings;
+    std::filesystem::path settings; // the scope's own
 
-    explicit NullPortScope(int density = 1) : port(density)
+    explicit NullPortScope(int density = 1, const std::string &settingsDirectory = {}) : port(density)
     {
         PlatformPort(); // hands the layer's client to every port set from now on
         before = core::SetPort(&port);
         std::random_device random;
-        for (int tries = 0; tries < 100 && settings.empty(); ++tries) {
+        for (int tries = 0; tries < 100 && settings.empty() && settingsDirectory.empty(); ++tries) {
             const auto dir = std::filesystem::temp_directory_path() / ("zoravel-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(dir))
                 settings = dir;
         }
-        port.Settings = settings.string();
+        port.Settings = settingsDirectory.empty() ? settings.string() : settingsDirectory;
         if (!Application) {
             app = std::make_unique<TApplication>();
             Application->SetTitle("Zoravel");
@@ -81,6 +107,7 @@ struct NullPortScope {
     }
     ~NullPortScope()
     {
+        m_later.clear();
         app.reset();
         core::SetPort(before);
         std::error_code ignored;
@@ -124,6 +151,23 @@ struct NullPortScope {
         press(c, mbLeft, x, y);
         release(c, mbLeft, x, y);
     }
+    // At (x, y) of a form's client area, whatever is there.
+    void clickAt(const TForm *form, int x, int y, TMouseButton b = mbLeft)
+    {
+        port.ForgetPress();
+        port.PostMouseDown(form->WindowId(), b, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), b, x, y);
+        settle();
+    }
+    void doubleClickAt(const TForm *form, int x, int y)
+    {
+        clickAt(form, x, y);
+        port.PostMouseDown(form->WindowId(), mbLeft, x, y);
+        settle();
+        port.PostMouseUp(form->WindowId(), mbLeft, x, y);
+        settle();
+    }
     void moveTo(const TForm *form, int x, int y, TShiftState shift = 0)
     {
         port.PostMouseMove(form->WindowId(), x, y, shift);
@@ -141,9 +185,9 @@ struct NullPortScope {
         port.PostKeyDown(form->WindowId(), key, shift, repeat, std::move(text));
         settle();
     }
-    void keyUp(const TForm *form, Word key, TShiftState shift = 0)
+    void keyUp(const TForm *form, Word key, TShiftState shift = 0, bool repeat = false)
     {
-        port.PostKeyUp(form->WindowId(), key, shift);
+        port.PostKeyUp(form->WindowId(), key, shift, repeat);
         settle();
     }
     // Without a text given, letters, digits and Space type their character (without Ctrl or
@@ -168,6 +212,13 @@ struct NullPortScope {
         settle();
     }
     // The node of a control in its window's description (nothing when it is not described).
+    // The window's description as the port was last handed it (empty while no reader listens).
+    const std::vector<core::TAccessibleNode> &nodes(const TForm *form) const
+    {
+        static const std::vector<core::TAccessibleNode> none;
+        const core::TNullPort::Window *w = port.FindWindow(form->WindowId());
+        return w ? w->Nodes : none;
+    }
     const core::TAccessibleNode *node(const TControl *c) const
     {
         const core::TNullPort::Window *w = port.FindWindow(windowOf(c));
@@ -196,6 +247,11 @@ struct NullPortScope {
         settle();
     }
 
+    // Runs `f` once, `ms` of the port's clock from now, in whatever loop waits then: a modal
+    // window's, a busy wait's, or the test's own run(). What has not run by the scope's end
+    // never runs.
+    void later(uint32_t ms, std::function<void()> f) { m_later.at(ms, std::move(f)); }
+
     // ---- what the port shows
     const core::TNullPort::Window *window(const TForm *form) const { return port.FindWindow(form->WindowId()); }
     // The colour of the window's pixel (x, y) as last painted: the top-left device pixel of it.
@@ -208,13 +264,22 @@ struct NullPortScope {
             return clBlack;
         return core::ColorOf(s.At(x * k, y * k));
     }
+
+private:
+    LaterCalls m_later;
 };
 
-// The game window on the null port, without its splash; shown unless told otherwise.
+// The game window on the null port, without its splash; shown unless told otherwise; its
+// settings file in the scope's own directory unless one is given; with a screen reader
+// listening from before the window is made, when asked.
 struct NullGame : NullPortScope {
     std::unique_ptr<TForm1> form;
-    explicit NullGame(bool show = true, int density = 1) : NullPortScope(density)
+    explicit NullGame(bool show = true, int density = 1, const std::string &settingsDirectory = {},
+                      bool screenReader = false)
+        : NullPortScope(density, settingsDirectory)
     {
+        if (screenReader)
+            port.SetScreenReader(true);
         form = std::make_unique<TForm1>();
         if (show) {
             form->Show();
@@ -236,7 +301,7 @@ struct NullGame : NullPortScope {
     {
         keyDown(form.get(), vk, shift, repeat, std::move(text));
     }
-    void keyUp(Word vk, TShiftState shift = 0) { keyUp(form.get(), vk, shift); }
+    void keyUp(Word vk, TShiftState shift = 0, bool repeat = false) { keyUp(form.get(), vk, shift, repeat); }
     TColor pixel(int x, int y) { return pixel(form.get(), x, y); }
 
     // The hidden answer (positions 1..4) of the game in progress.
@@ -252,6 +317,18 @@ struct NullGame : NullPortScope {
             doubleClick(form->AnimalImage(a));
     }
 };
+
+// A picture file of the program's own as it was drawn for `density` ("tick.bmp" at 2 is the
+// file tick@2x.bmp), decoded straight from its bytes: what the window must show of it. Empty
+// when there is no such file.
+inline core::TPixelSurface artFile(std::string name, int density = 1)
+{
+    if (density > 1)
+        name.insert(name.rfind('.'), "@" + std::to_string(density) + "x");
+    const TAssetFile *f = FindAssetFile(name);
+    auto pixels = f ? core::DecodePicture(f->Data, f->Size, density) : std::nullopt;
+    return pixels ? std::move(*pixels) : core::TPixelSurface();
+}
 
 // The game's four states as the settings of its four controls.
 enum class GameState { Idle, Running, Paused, Over, Inconsistent };
