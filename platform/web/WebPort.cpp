@@ -148,9 +148,7 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
     w->Shown = shown;
     if (shown) {
         // Shown on top of the others, with its pixels, and active, as a window manager does.
-        std::erase(m_stack, id);
-        m_stack.push_back(id);
-        restack();
+        raise(id);
         w->Dirty = false;
         Invalidate(id, Rect(0, 0, w->Width, w->Height));
         paintDirty();
@@ -251,6 +249,17 @@ void TWebPort::restack()
         webport_z(order[i], int(i) + 1);
 }
 
+// On top of the windows of its kind, with the windows it owns above it, as a click or a showing
+// brings a window up.
+void TWebPort::raise(TWindowId id)
+{
+    if (!m_stack.empty() && m_stack.back() == id)
+        return;
+    std::erase(m_stack, id);
+    m_stack.push_back(id);
+    restack();
+}
+
 void TWebPort::activate(TWindowId id)
 {
     if (id == m_active || !takesInput(id))
@@ -293,6 +302,7 @@ bool TWebPort::handleEvents()
                 break;
             if (e.Type == evMouseDown) {
                 m_pressed = target;
+                raise(target);
                 activate(target);
             } else if (e.Type == evMouseUp && !(e.Shift & (ssLeft | ssRight | ssMiddle))) {
                 m_pressed = 0;

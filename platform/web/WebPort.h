@@ -75,6 +75,7 @@ private:
     TWindowId topModal() const;
     bool takesInput(TWindowId window) const;
     void restack();
+    void raise(TWindowId window);
     void activate(TWindowId window);
     void activateTop();
     bool handleEvents();

@@ -106,6 +106,9 @@ mergeInto(LibraryManager.library, {
       if (!win.moved) {
         win.left = Math.max(0, Math.round((window.innerWidth * dpr - cw) / 2)) / dpr;
         win.top = Math.max(0, Math.round((window.innerHeight * dpr - ch) / 2)) / dpr;
+      } else {
+        win.left = Math.round(win.left * dpr) / dpr;
+        win.top = Math.round(win.top * dpr) / dpr;
       }
       c.style.left = win.left + 'px';
       c.style.top = win.top + 'px';
@@ -170,9 +173,11 @@ mergeInto(LibraryManager.library, {
       if (d) {
         var win = WebPort.windows[d.id];
         if (win) {
+          // Within the page: a window that fits stays whole in it, a larger one at its top-left.
+          var r = win.canvas.getBoundingClientRect();
           win.moved = true;
-          win.left = e.clientX - d.dx;
-          win.top = e.clientY - d.dy;
+          win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
+          win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
           WebPort.place(win);
         }
         return;

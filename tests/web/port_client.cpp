@@ -1,8 +1,8 @@
 // A small client of the port interface, for the browser's port: one known window, what it is
 // told written out as lines (the page's console), and a few keys that make it ask the port for
-// more: M a modal window whose loop waits for a click on it, B a message box, S a save of the
-// settings file, C a repaint of one square, T a timer of five beats. A press on the window's top
-// band moves it by the pointer. Built natively, it writes the known window's pixels instead:
+// more: M a modal window whose loop waits for a click on it, O an owned window shown or hidden,
+// B a message box, S a save of the settings file, C a repaint of one square, T a timer of five
+// beats, Q the end of the loop. A press on the window's top band moves it by the pointer. Built natively, it writes the known window's pixels instead:
 // `web_port_pixels RATIO FILE` writes the rows above the text band as raw RGB and prints the
 // device width and height.
 #include "platform/core/Canvas.h"
@@ -94,6 +94,9 @@ public:
         std::printf("settings %s\n", text ? escaped(*text).c_str() : "(none)");
         const TTextMetrics m = m_port.MeasureText(m_font, "Zoravel");
         std::printf("text width %d height %d ascent %d\n", m.Width, m.Height, m.Ascent);
+        // Half-transparent red, premultiplied.
+        const TPixelSurface icon(16, 16, 1, true, 0x80800000u);
+        m_port.SetApplication("Port client", "example.port", {&icon});
 
         m_main = m_port.CreateWindow(TWindowStyle{true, false, true, 0});
         m_port.SetWindowTitle(m_main, "Port test");
@@ -104,13 +107,15 @@ public:
         std::printf("ready window %u density %d\n", m_main, m_port.Density());
         std::fflush(stdout);
         m_port.RunLoop();
+        std::printf("loop ended\n");
+        std::fflush(stdout);
     }
 
     void Paint(TWindowId window, const TRect &) override
     {
-        if (window == m_modal) {
-            TPixelCanvas c(m_modalSurface.get(), &m_port);
-            c.Brush.Color = RGBColor(0, 128, 0);
+        if (window == m_modal || window == m_owned) {
+            TPixelCanvas c((window == m_modal ? m_modalSurface : m_ownedSurface).get(), &m_port);
+            c.Brush.Color = window == m_modal ? RGBColor(0, 128, 0) : RGBColor(128, 0, 128);
             c.FillRect(Rect(0, 0, 120, 60));
             return;
         }
@@ -149,10 +154,14 @@ public:
         std::printf("key down %d shift %d repeat %d text [%s] window %u\n", in.Key, in.Shift, in.AutoRepeat ? 1 : 0,
                     in.Text.c_str(), in.Window);
         std::fflush(stdout);
-        if (in.AutoRepeat || in.Window != m_main)
+        if (in.AutoRepeat || in.Window == m_modal)
             return;
         if (in.Key == 'M')
             runModal();
+        else if (in.Key == 'O')
+            toggleOwned();
+        else if (in.Key == 'Q')
+            m_port.EndLoop();
         else if (in.Key == 'B')
             std::printf("box answer %d\n", m_port.MessageBox(m_main, "Zoravel", "Go on?", TMessageKind::Question));
         else if (in.Key == 'S')
@@ -189,6 +198,20 @@ public:
     void AccessibleAction(TWindowId, uint32_t) override {}
 
 private:
+    // A window kept above the main one, which takes its own input beside it.
+    void toggleOwned()
+    {
+        if (!m_owned) {
+            m_owned = m_port.CreateWindow(TWindowStyle{true, false, true, m_main});
+            m_port.SetWindowSize(m_owned, 100, 40);
+            m_ownedSurface = std::make_unique<TPixelSurface>(100, 40, m_port.Density());
+            m_port.SetWindowSurface(m_owned, m_ownedSurface.get());
+        }
+        m_ownedShown = !m_ownedShown;
+        m_port.ShowWindow(m_owned, m_ownedShown);
+        std::printf("owned %s %u\n", m_ownedShown ? "shown" : "hidden", m_owned);
+    }
+
     // A modal window over the main one, and its own loop until a click on it answers.
     void runModal()
     {
@@ -211,9 +234,9 @@ private:
 
     TWebPort &m_port;
     TTypeface m_font{"Arial", 16, fsBold};
-    TWindowId m_main = 0, m_modal = 0;
-    std::unique_ptr<TPixelSurface> m_surface, m_modalSurface;
-    bool m_answered = false, m_squareRed = false;
+    TWindowId m_main = 0, m_modal = 0, m_owned = 0;
+    std::unique_ptr<TPixelSurface> m_surface, m_modalSurface, m_ownedSurface;
+    bool m_answered = false, m_squareRed = false, m_ownedShown = false;
     TTimerId m_timer = 0;
     int m_beats = 0;
     uint32_t m_timerStart = 0;

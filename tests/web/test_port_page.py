@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The browser's port in headless Chromium, driven over the DevTools protocol with real input
 events: the client's known window against the native pixels at device scale 1, 2 and 1.5 (drawn
-at 2), its text, the mouse with the browser's double click, keys, a repaint, the timer, a modal
-window whose loop goes on after the answer, the message box, the move by the pointer, and the
-settings file kept in localStorage across reloads, with a storage that throws failing the save.
+at 2, and 3), its text, the page's title and icon, the mouse with the browser's double click,
+keys, a repaint, the timer, an owned window, a modal window whose loop goes on after the answer,
+the message box, the move by the pointer, the loop's end, and the settings file kept in
+localStorage across reloads, with a storage that throws failing the save.
 
     test_port_page.py PAGE_DIR NATIVE_PORT_PIXELS
 
@@ -284,6 +285,14 @@ def main():
             told = datetime(*map(int, m.groups()), tzinfo=timezone.utc)
             check(abs((datetime.now(timezone.utc) - told).total_seconds()) < 30, f'the system time is UTC now ({told})')
         dl, dt, left, top = window_pixels(page, 1, 1, tmp, '1x')
+        check(page.eval('document.title') == 'Port client', 'the application\'s title is the page\'s')
+        icon = page.eval('new Promise(done => { const i = new Image(); i.onload = () => {'
+                         'const c = document.createElement("canvas"); c.width = c.height = 16;'
+                         'const x = c.getContext("2d"); x.drawImage(i, 0, 0);'
+                         'done([i.width, i.height, ...x.getImageData(5, 5, 1, 1).data]); };'
+                         'i.onerror = () => done(null); i.src = document.querySelector("link[rel=icon]")?.href; })')
+        check(icon is not None and icon[:2] == [16, 16] and icon[2:4] == [255, 0] and icon[4] == 0 and
+              abs(icon[5] - 128) <= 1, f'the application\'s icon is the page\'s, its alpha straight: {icon}')
 
         m = page.wait_line(r'text width (\d+) height (\d+) ascent (\d+)', start, 1)
         px = band(page, dl, dt, 1)
@@ -344,6 +353,25 @@ def main():
               all(95 <= b - a <= 250 for a, b in zip([0] + times, times)) and times[-1] <= 5 * 100 + 250,
               f'five timer beats 100 ms apart, then none: {beats}')
 
+        # An owned window stays above its owner, which a click raises; both take their input.
+        start = len(page.lines)
+        page.key('o', 'KeyO', 79, 'o')
+        m = page.wait_line(r'owned shown (\d+)', start, 3)
+        if check(m is not None, 'the owned window shows'):
+            page.click(*at(20, 20))
+            owned = page.rect(f'canvas[data-window="{m[1]}"]')
+            check(owned[4] > page.rect('canvas[data-window="1"]')[4], 'the owned window stays above its owner')
+            page.click(owned[0] + 10.5, owned[1] + 5.5)
+            check(page.wait_line(r'down window 1 button 0 at 20 20 shift 8', start, 3) is not None and
+                  page.wait_line(rf'down window {m[1]} button 0 at 10 5 shift 8', start, 3) is not None,
+                  'the owner and the owned window take their own clicks')
+            start = len(page.lines)
+            page.key('o', 'KeyO', 79, 'o')
+            check(page.wait_line(rf'key down 79 .* window {m[1]}', start, 3) is not None and
+                  page.wait_line(r'owned hidden \d+', start, 3) is not None and
+                  page.eval(f'getComputedStyle(document.querySelector(\'canvas[data-window="{m[1]}"]\')).display') == 'none',
+                  'the keys go to the window clicked last, here the owned one, which hides')
+
         # A modal window: the others take no input while it shows; its loop goes on after the click.
         start = len(page.lines)
         page.key('m', 'KeyM', 77, 'm')
@@ -356,6 +384,8 @@ def main():
             page.click(*at(20, 20))  # beside the modal window, which is centred over it
             page.key('a', 'KeyA', 65, 'a')
             page.settle(0.3)
+            check(page.wait_line(rf'key down 65 .* window {m[1]}', start, 0) is not None,
+                  'the modal window takes the keys')
             check(page.wait_line(r'(down|key down).* window 1', start, 0) is None,
                   'the owner takes no mouse or key while the modal window shows')
             check(page.wait_line(r'after modal', start, 0) is None, 'the modal loop waits for its answer')
@@ -404,6 +434,22 @@ def main():
         page.click(moved[0] + 60.5, moved[1] + 50.5)
         check(page.wait_line(r'down window 1 button 0 at 60 50 shift 8', start, 3) is not None,
               'a click on the moved window is at its pixel')
+        x0, y0 = moved[0] + 100.5, moved[1] + 8.5
+        page.mouse('mouseMoved', x0, y0)
+        page.mouse('mousePressed', x0, y0)
+        page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x0 + 2000, y=y0 + 2000, button='left', buttons=1)
+        page.mouse('mouseReleased', x0 + 2000, y0 + 2000)
+        page.settle(0.2)
+        r = page.rect('canvas[data-window="1"]')
+        check(abs(r[0] + r[2] - VIEW_W) < 1 and abs(r[1] + r[3] - VIEW_H) < 1, f'the move stops at the page\'s edge: {r[:4]}')
+
+        # The loop's end: RunLoop returns, and input goes nowhere after it.
+        start = len(page.lines)
+        page.key('q', 'KeyQ', 81, 'q')
+        check(page.wait_line('loop ended', start, 3) is not None, 'EndLoop ends the program\'s loop')
+        page.key('a', 'KeyA', 65, 'a')
+        page.settle(0.2)
+        check(page.wait_line(r'key down 65 .*', start, 0) is None, 'no key is handled after the loop\'s end')
 
         # ---- the settings file in localStorage: kept across reloads, foreign text kept
         foreign = '[Other]\r\nKeep=\u00e9 \u00fc\r\n'
@@ -430,10 +476,10 @@ def main():
         check(page.eval('localStorage.getItem("Zoravel.Ini")') == foreign + '[Test]\r\nSaves=2\r\n',
               'the stored text stays as it was')
 
-        # ---- dense screens: 2x, and 1.5 rounded to 2
-        for scale in (2, 1.5):
+        # ---- dense screens: 2x, 1.5 rounded to 2, and 3x
+        for scale, want in ((2, 2), (1.5, 2), (3, 3)):
             _, density = load(page, url, scale)
-            check(density == 2, f'density 2 at device scale {scale}')
+            check(density == want, f'density {want} at device scale {scale}')
             window_pixels(page, scale, density, tmp, f'device scale {scale}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
     finally:
