@@ -346,7 +346,8 @@ def main():
         # The timer: five beats 100 ms apart by the tick counter, then no more.
         start = len(page.lines)
         page.key('t', 'KeyT', 84, 't')
-        page.settle(0.9)
+        page.wait_line(r'beat 5 at \d+', start, 5)
+        page.settle(0.4)
         beats = [(int(m[1]), int(m[2])) for m in (re.fullmatch(r'beat (\d+) at (\d+)', l) for l in page.lines[start:]) if m]
         times = [t for _, t in beats]
         check([n for n, _ in beats] == [1, 2, 3, 4, 5] and
