@@ -149,12 +149,13 @@ mergeInto(LibraryManager.library, {
       }
       return WebPort.scratch;
     },
-    // Whole pixels: the line's ascent and descent rounded up, as a font's cell covers them.
+    // Whole pixels: the font's ascent and descent as the browser rounds them, which is as the
+    // desktop's font engine does; the advance rounded. The average width is the letters'.
     metrics: function(family, size, style, text) {
       var ctx = WebPort.context();
       ctx.font = WebPort.font(family, size, style);
       var m = ctx.measureText(text);
-      var ascent = Math.ceil(m.fontBoundingBoxAscent), descent = Math.ceil(m.fontBoundingBoxDescent);
+      var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
       var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
       var average = Math.round(ctx.measureText(letters).width / letters.length);
       return [Math.round(m.width), ascent + descent, ascent, average];

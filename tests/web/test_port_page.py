@@ -399,8 +399,9 @@ def main():
             check(page.wait_line(r'down window 1 button 0 at 60 50 shift 8', start, 3) is not None,
                   'the owner takes input again')
 
-        # The message box: a page dialog that takes the keys; Esc answers No, Yes answers Yes.
-        for how, answer in [('escape', 7), ('yes', 6)]:
+        # The message box: a page dialog that takes the keys; Esc answers No, Enter the default
+        # button (Yes), Tab then Space the next (No), a click on Yes Yes.
+        for how, answer in [('escape', 7), ('enter', 6), ('tab space', 7), ('yes', 6)]:
             start = len(page.lines)
             page.key('b', 'KeyB', 66, 'b')
             end = time.monotonic() + 3
@@ -413,6 +414,11 @@ def main():
             check(page.wait_line(r'key down 65 .*', start, 0) is None, 'the window takes no key while the box shows')
             if how == 'escape':
                 page.key('Escape', 'Escape', 27)
+            elif how == 'enter':
+                page.key('Enter', 'Enter', 13, '\r')
+            elif how == 'tab space':
+                page.key('Tab', 'Tab', 9)
+                page.key(' ', 'Space', 32, ' ')
             else:
                 r = page.rect('dialog[open] button[data-answer="6"]')
                 page.click(r[0] + r[2] / 2, r[1] + r[3] / 2)
