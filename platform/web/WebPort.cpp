@@ -43,7 +43,8 @@ static_assert(sizeof(Event) == 48);
 
 constexpr const char *kSettingsDir = "/settings";
 
-std::string z(std::string_view s) { return std::string(s); }
+// A NUL-terminated copy for the page's side.
+std::string terminated(std::string_view s) { return std::string(s); }
 
 TRect united(const TRect &a, const TRect &b)
 {
@@ -82,7 +83,7 @@ void TWebPort::SetApplication(std::string_view title, std::string_view, const st
             rgba.push_back((icon->HasAlpha() ? a : 0xFFu) << 24 | b << 16 | g << 8 | r);
         }
     }
-    webport_application(z(title).c_str(), icon ? rgba.data() : nullptr, icon ? icon->DeviceWidth() : 0,
+    webport_application(terminated(title).c_str(), icon ? rgba.data() : nullptr, icon ? icon->DeviceWidth() : 0,
                         icon ? icon->DeviceHeight() : 0);
 }
 
@@ -115,7 +116,7 @@ void TWebPort::DestroyWindow(TWindowId id)
 void TWebPort::SetWindowTitle(TWindowId id, std::string_view title)
 {
     if (window(id))
-        webport_title(id, z(title).c_str());
+        webport_title(id, terminated(title).c_str());
 }
 
 void TWebPort::SetWindowSize(TWindowId id, int width, int height)
@@ -470,7 +471,7 @@ int TWebPort::MessageBox(TWindowId, std::string_view caption, std::string_view t
 {
     // The page's dialog takes the keyboard and the pointer until it is answered; the loop runs
     // on meanwhile, timers and painting included.
-    const int box = webport_box_open(z(caption).c_str(), z(text).c_str(), int(kind));
+    const int box = webport_box_open(terminated(caption).c_str(), terminated(text).c_str(), int(kind));
     int answer = 0;
     while ((answer = webport_box_answer(box)) == 0)
         WaitEvents(1000);
@@ -514,7 +515,7 @@ void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nod
 TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)
 {
     int32_t m[4] = {};
-    webport_measure(font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style, z(utf8).c_str(), m);
+    webport_measure(font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style, terminated(utf8).c_str(), m);
     return TTextMetrics{m[0], m[1], m[2], m[3]};
 }
 
@@ -525,7 +526,7 @@ void TWebPort::DrawText(TPixelSurface &surface, int x, int y, const TTypeface &f
         return;
     webport_text(surface.Row(0), surface.DeviceWidth(), surface.DeviceHeight(), surface.Ratio(), x, y,
                  font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style,
-                 PixelOf(ColorToRGB(color)), z(utf8).c_str(), clip.Left, clip.Top, clip.Right, clip.Bottom);
+                 PixelOf(ColorToRGB(color)), terminated(utf8).c_str(), clip.Left, clip.Top, clip.Right, clip.Bottom);
 }
 
 } // namespace core
