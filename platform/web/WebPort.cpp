@@ -1,7 +1,9 @@
 #include "platform/web/WebPort.h"
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <emscripten.h>
 
 // The page's side, in WebPort.js.
