@@ -8,8 +8,10 @@
 #include "platform/Modal.h"
 #include "platform/PortClient.h"
 #include "platform/QtAccess.h"
+#include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/ScreenCentre.h"
+#include "platform/qt/QtWindow.h"
+#include "platform/qt/ScreenCentre.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -21,7 +23,10 @@
 #include <chrono>
 
 TQtPort::TQtPort() = default;
-TQtPort::~TQtPort() = default;
+TQtPort::~TQtPort()
+{
+    ForgetQtAccessibility(*this);
+}
 
 core::TPort &BuildPort()
 {
@@ -53,6 +58,106 @@ QWidget *TQtPort::WidgetOf(core::TWindowId id) const
 {
     const auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+TQtWindow *TQtPort::Window(core::TWindowId id) const
+{
+    return dynamic_cast<TQtWindow *>(WidgetOf(id));
+}
+
+core::TWindowId TQtPort::CreateWindow(const core::TWindowStyle &style)
+{
+    InstallQtAccessibility(*this);
+    const core::TWindowId id = m_nextWindow++;
+    m_windows[id] = new TQtWindow(*this, id, style);
+    return id;
+}
+
+void TQtPort::DestroyWindow(core::TWindowId id)
+{
+    TQtWindow *w = Window(id);
+    m_windows.erase(id);
+    if (!w)
+        return;
+    // Perhaps from inside one of its own events: it goes once they have returned.
+    w->Detach();
+    w->hide();
+    w->deleteLater();
+}
+
+void TQtPort::SetWindowTitle(core::TWindowId id, std::string_view title)
+{
+    if (TQtWindow *w = Window(id))
+        w->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+}
+
+void TQtPort::SetWindowSize(core::TWindowId id, int width, int height)
+{
+    if (TQtWindow *w = Window(id))
+        w->setFixedSize(std::max(width, 0), std::max(height, 0));
+}
+
+void TQtPort::SetWindowModal(core::TWindowId id, bool modal)
+{
+    if (TQtWindow *w = Window(id))
+        w->SetModal(modal);
+}
+
+void TQtPort::ShowWindow(core::TWindowId id, bool shown)
+{
+    if (TQtWindow *w = Window(id))
+        w->ShowWindow(shown);
+}
+
+void TQtPort::SetWindowSurface(core::TWindowId id, const core::TPixelSurface *surface)
+{
+    if (TQtWindow *w = Window(id))
+        w->SetSurface(surface);
+}
+
+void TQtPort::Invalidate(core::TWindowId id, const core::TRect &dirty)
+{
+    if (TQtWindow *w = Window(id); w && dirty.Width() > 0 && dirty.Height() > 0)
+        w->update(ToQRect(dirty));
+}
+
+void TQtPort::MoveByPointer(core::TWindowId id, int x, int y)
+{
+    if (TQtWindow *w = Window(id))
+        w->MoveByPointer(x, y);
+}
+
+void TQtPort::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)
+{
+    if (TQtWindow *w = Window(id))
+        w->Access().SetNodes(std::move(nodes));
+}
+
+void TQtPort::AccessibleChanged(core::TWindowId id, uint32_t node, uint8_t changes)
+{
+    if (TQtWindow *w = Window(id))
+        w->Access().Changed(node, changes);
+}
+
+void TQtPort::Announce(core::TWindowId id, std::string_view text)
+{
+    if (TQtWindow *w = Window(id))
+        w->Access().Announce(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+bool TQtPort::ScreenReaderActive()
+{
+    InstallQtAccessibility(*this);
+    return QtScreenReaderActive();
+}
+
+void TQtPort::CloseMessageBoxes()
+{
+    // Each close only ends its box's loop: the list changes as the loops return.
+    const std::vector<QPointer<QWidget>> open = m_boxes;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (*it)
+            (*it)->close();
 }
 
 uint32_t TQtPort::TickCount()
@@ -177,19 +282,31 @@ int TQtPort::MessageBox(core::TWindowId owner, std::string_view caption, std::st
     box.setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
     // A box without an owner still belongs to the main window: a window manager keeps it above
     // that window and gives it no task-list entry of its own.
-    if (!ownerWidget && Application && Application->MainForm && Application->MainForm->Visible()) {
+    QWidget *main = nullptr;
+    for (const auto &[id, w] : m_windows)
+        if (auto *window = dynamic_cast<TQtWindow *>(w.data());
+            window && window->isVisible() && !window->Style().Splash && !window->Style().Owner) {
+            main = window;
+            break;
+        }
+    if (!main && Application && Application->MainForm && Application->MainForm->Visible())
+        main = AsWidget(Application->MainForm);
+    if (!ownerWidget && main) {
         box.winId();
-        if (QWindow *main = AsWidget(Application->MainForm)->windowHandle())
-            box.windowHandle()->setTransientParent(main);
+        main->winId();
+        if (main->windowHandle())
+            box.windowHandle()->setTransientParent(main->windowHandle());
     }
     box.adjustSize();
     CentreOnScreen(&box);
     QPointer<QWidget> before = QApplication::activeWindow();
+    m_boxes.push_back(&box);
     {
         // Closed as by its close box: the escape button (No, or the one OK) is its answer.
         const ModalWindow open(&box, [&box] { box.close(); });
         box.exec();
     }
+    m_boxes.pop_back();
     // Give the keyboard back to the window that had it; without a window manager nothing would.
     if (before && before->isVisible() && !QApplication::activeWindow())
         before->activateWindow();

@@ -7,11 +7,11 @@
 #include <vector>
 
 class QTimer;
+class TQtWindow;
 
-// The port on Qt 6: the time, the timers, the event loop, the message box and the machine's
-// figures. The forms are still widgets of their own, painted and fed by Qt directly: the
-// window, surface, input and accessibility calls have nothing to do yet, and text is drawn by
-// the canvas.
+// The port on Qt 6: one top-level widget per window of the core (platform/qt/QtWindow.h), its
+// screen reader's view (QtAccessible.h), the time, the timers, the event loop, the message box
+// and the machine's figures. Text is drawn by the canvas.
 class TQtPort : public core::TPort {
 public:
     TQtPort();
@@ -25,15 +25,15 @@ public:
     core::TPortClient *Client() const { return m_client; }
     void SetApplication(std::string_view title, std::string_view desktopId,
                         const std::vector<const core::TPixelSurface *> &icons) override;
-    core::TWindowId CreateWindow(const core::TWindowStyle &) override { return 0; }
-    void DestroyWindow(core::TWindowId) override {}
-    void SetWindowTitle(core::TWindowId, std::string_view) override {}
-    void SetWindowSize(core::TWindowId, int, int) override {}
-    void SetWindowModal(core::TWindowId, bool) override {}
-    void ShowWindow(core::TWindowId, bool) override {}
-    void SetWindowSurface(core::TWindowId, const core::TPixelSurface *) override {}
-    void Invalidate(core::TWindowId, const core::TRect &) override {}
-    void MoveByPointer(core::TWindowId, int, int) override {}
+    core::TWindowId CreateWindow(const core::TWindowStyle &style) override;
+    void DestroyWindow(core::TWindowId window) override;
+    void SetWindowTitle(core::TWindowId window, std::string_view title) override;
+    void SetWindowSize(core::TWindowId window, int width, int height) override;
+    void SetWindowModal(core::TWindowId window, bool modal) override;
+    void ShowWindow(core::TWindowId window, bool shown) override;
+    void SetWindowSurface(core::TWindowId window, const core::TPixelSurface *surface) override;
+    void Invalidate(core::TWindowId window, const core::TRect &dirty) override;
+    void MoveByPointer(core::TWindowId window, int x, int y) override;
     uint32_t TickCount() override;
     core::TSystemTime SystemTime() override;
     core::TTimerId StartTimer(uint32_t intervalMs) override;
@@ -50,15 +50,21 @@ public:
     std::string NumberGroupSeparator() override;
     int Density() override;
     core::TColor SystemColor(int index) override;
-    void SetAccessibleNodes(core::TWindowId, std::vector<core::TAccessibleNode>) override {}
-    void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
-    void Announce(core::TWindowId, std::string_view) override {}
+    void SetAccessibleNodes(core::TWindowId window, std::vector<core::TAccessibleNode> nodes) override;
+    void AccessibleChanged(core::TWindowId window, uint32_t node, uint8_t changes) override;
+    void Announce(core::TWindowId window, std::string_view text) override;
+    bool ScreenReaderActive() override;
+    void CloseMessageBoxes() override;
     core::TTextMetrics MeasureText(const core::TTypeface &, std::string_view) override { return {}; }
     void DrawText(core::TPixelSurface &, int, int, const core::TTypeface &, core::TColor, std::string_view,
                   const core::TRect &) override {}
 
+    // The core's window of an id, or nothing.
+    TQtWindow *Window(core::TWindowId id) const;
+
 private:
     void bury();
+    std::vector<QPointer<QWidget>> m_boxes; // the message boxes open, innermost last
     core::TPortClient *m_client = nullptr;
     std::map<core::TTimerId, std::unique_ptr<QTimer>> m_timers;
     std::vector<std::unique_ptr<QTimer>> m_stopped; // deleted once no timer's call is running

@@ -1,0 +1,319 @@
+#include "platform/qt/QtWindow.h"
+#include "platform/qt/QtAccessible.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/ScreenCentre.h"
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace {
+
+enum { Press, Release, Move };
+
+Qt::WindowFlags flagsOf(const core::TWindowStyle &s)
+{
+    // Never the active window: a screen reader announces the game window alone at start.
+    if (s.Splash)
+        return Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    if (s.Frameless)
+        return Qt::Window | Qt::FramelessWindowHint;
+    if (s.Dialog)
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    return Qt::Window;
+}
+
+// Moves a window with the pointer while the left button is held: the press offset is kept,
+// and the release ends the move.
+class PointerMove : public QObject {
+public:
+    PointerMove(QWidget *window, QPoint pressGlobal) : m_window(window), m_offset(pressGlobal - window->pos()) {}
+    void run()
+    {
+        qApp->installEventFilter(this);
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            m_loop.exec();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (!(me->buttons() & Qt::LeftButton)) {
+                m_loop.quit(); // the release went elsewhere
+                break;
+            }
+            if (m_window)
+                m_window->move(me->globalPosition().toPoint() - m_offset);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                m_loop.quit();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+            if (!m_window || !m_window->isVisible())
+                m_loop.quit();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPoint m_offset;
+    QEventLoop m_loop;
+};
+
+// Qt drops the window manager's close request (Alt+F4, a task list's close) to a window beneath
+// an application-modal one. Under X it is taken here, before Qt drops it, and told as the
+// window's close request.
+class CloseUnderModal : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !QApplication::activeModalWidget())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *cm = static_cast<const xcb_client_message_event_t *>(message);
+        if (cm->format != 32 || !interned() || cm->type != m_protocols || cm->data.data32[0] != m_delete)
+            return false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *window = dynamic_cast<TQtWindow *>(w);
+            if (!window || !window->internalWinId() || WId(cm->window) != window->internalWinId())
+                continue;
+            if (window == QApplication::activeModalWidget())
+                return false; // not blocked: Qt hands it on itself
+            if (core::TPortClient *client = window->Client())
+                client->CloseRequest(window->Id());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool interned()
+    {
+        if (m_protocols != XCB_ATOM_NONE)
+            return true;
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        xcb_connection_t *c = x11->connection();
+        m_protocols = intern(c, "WM_PROTOCOLS");
+        m_delete = intern(c, "WM_DELETE_WINDOW");
+        return m_protocols != XCB_ATOM_NONE && m_delete != XCB_ATOM_NONE;
+    }
+    static xcb_atom_t intern(xcb_connection_t *c, const char *name)
+    {
+        const auto cookie = xcb_intern_atom(c, 1, uint16_t(qstrlen(name)), name);
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, cookie, nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_delete = XCB_ATOM_NONE;
+};
+
+} // namespace
+
+void WatchCloseUnderModal()
+{
+    static CloseUnderModal *filter = nullptr;
+    if (!filter && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        filter = new CloseUnderModal;
+        qApp->installNativeEventFilter(filter);
+    }
+}
+
+TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle &style)
+    : QWidget(nullptr, flagsOf(style)), m_port(port), m_id(id), m_style(style),
+      m_access(std::make_unique<TQtWindowAccess>(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Keys come to the window itself; the focus among its controls is the core's.
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true); // hover moves, for the hints
+    WatchCloseUnderModal();
+}
+
+TQtWindow::~TQtWindow()
+{
+    m_access->SetNodes({}); // while the nodes can still find their window
+}
+
+core::TPortClient *TQtWindow::Client() const
+{
+    return m_detached ? nullptr : m_port.Client();
+}
+
+void TQtWindow::SetSurface(const core::TPixelSurface *surface)
+{
+    m_surface = surface;
+    update();
+}
+
+void TQtWindow::ShowWindow(bool shown)
+{
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Kept above its owner by the window manager, without a task-list entry of its own.
+        if (QWidget *owner = m_port.WidgetOf(m_style.Owner)) {
+            winId();
+            owner->winId();
+            if (windowHandle() && owner->windowHandle())
+                windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        // Placed by the program itself: without a window manager nothing else would.
+        if (m_style.Centred)
+            CentreOnScreen(this);
+    }
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        if (!m_style.Splash) // it takes no focus
+            activateWindow();
+    }
+}
+
+void TQtWindow::SetModal(bool modal)
+{
+    const Qt::WindowModality want = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() == want)
+        return;
+    // Qt takes a new modality only at the next showing.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    setWindowModality(want);
+    if (shown)
+        show();
+}
+
+void TQtWindow::MoveByPointer(int x, int y)
+{
+    if (QWindow *w = windowHandle(); w && w->startSystemMove())
+        return;
+    PointerMove move(this, mapToGlobal(QPoint(x, y)));
+    move.run();
+}
+
+void TQtWindow::paintEvent(QPaintEvent *e)
+{
+    const QRect r = e->rect();
+    if (core::TPortClient *client = Client())
+        client->Paint(m_id, core::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    QPainter p(this);
+    if (!m_surface || m_surface->Empty()) {
+        p.fillRect(r, Qt::black);
+        return;
+    }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    PaintSurface(p, *m_surface);
+}
+
+void TQtWindow::mouse(QMouseEvent *e, int kind, core::TShiftState extra)
+{
+    core::TPortClient *client = Client();
+    const auto button = MouseButtonFromQt(e->button());
+    if (!client || (kind != Move && !button))
+        return;
+    const QPoint at = e->position().toPoint();
+    const core::TMouseInput input{m_id, button.value_or(core::mbLeft), at.x(), at.y(),
+                                  core::TShiftState(ShiftFromQt(e->modifiers(), e->buttons()) | extra)};
+    if (kind == Press)
+        client->MouseDown(input);
+    else if (kind == Release)
+        client->MouseUp(input);
+    else
+        client->MouseMove(input);
+}
+
+void TQtWindow::mousePressEvent(QMouseEvent *e) { mouse(e, Press, 0); }
+// Qt's double click comes as press, release, double click, release: the double click is the
+// second press.
+void TQtWindow::mouseDoubleClickEvent(QMouseEvent *e) { mouse(e, Press, core::ssDouble); }
+void TQtWindow::mouseReleaseEvent(QMouseEvent *e) { mouse(e, Release, 0); }
+void TQtWindow::mouseMoveEvent(QMouseEvent *e) { mouse(e, Move, 0); }
+
+void TQtWindow::keyPressEvent(QKeyEvent *e)
+{
+    core::TPortClient *client = Client();
+    if (!client)
+        return;
+    // X repeats a held key as a release and a press at the same moment; Qt marks the pair only
+    // when the press is already there as it reads the release, so the moment tells the rest.
+    // A key event made up by a program has no moment (0).
+    const bool repeat = e->isAutoRepeat() ||
+                        (e->timestamp() != 0 && e->key() == m_releasedKey && e->timestamp() == m_releasedAt);
+    core::TKeyInput input{m_id, VirtualKeyFromQt(e->key(), e->modifiers()), ShiftFromQt(e->modifiers()), repeat,
+                          e->text().toStdString()};
+    client->KeyDown(input);
+}
+
+void TQtWindow::keyReleaseEvent(QKeyEvent *e)
+{
+    m_releasedKey = e->key();
+    m_releasedAt = e->timestamp();
+    if (core::TPortClient *client = Client())
+        client->KeyUp(core::TKeyInput{m_id, VirtualKeyFromQt(e->key(), e->modifiers()), ShiftFromQt(e->modifiers()),
+                                      e->isAutoRepeat(), e->text().toStdString()});
+}
+
+void TQtWindow::closeEvent(QCloseEvent *e)
+{
+    // Whether and when the window closes is the core's answer.
+    e->ignore();
+    if (core::TPortClient *client = Client())
+        client->CloseRequest(m_id);
+}
+
+void TQtWindow::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        const bool active = isActiveWindow();
+        if (active)
+            m_access->Activated();
+        if (core::TPortClient *client = Client())
+            client->ActiveChanged(m_id, active);
+    }
+    QWidget::changeEvent(e);
+}
+
+bool TQtWindow::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key is the core's: none goes to a shortcut map.
+        e->accept();
+        return true;
+    case QEvent::KeyPress:
+        // Tab too: the window has no children of Qt's to move the focus among.
+        keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    default: return QWidget::event(e);
+    }
+}
