@@ -19,6 +19,8 @@ good_tree() {
     printf '#pragma once\n#include "game/rules/Score.h"\n' >"$t"/platform/core/Canvas.h
     printf '#pragma once\n#include "platform/core/Canvas.h"\n' >"$t"/platform/Port.h
     printf '#include "platform/Port.h"\n#include <filesystem>\n' >"$t"/platform/null/NullPort.cpp
+    mkdir -p "$t"/platform/web
+    printf '#include "platform/Port.h"\n#include <emscripten.h>\n#include <emscripten/html5.h>\n' >"$t"/platform/web/WebPort.cpp
     printf '#pragma once\n#include <cstdint>\n' >"$t"/platform/core/Rect.h
     printf '#pragma once\n#include "platform/core/Rect.h"\n' >"$t"/platform/Rect.h
     mkdir -p "$t"/platform/qt
@@ -74,6 +76,12 @@ platform/null/NullPort.cpp|#include <X11/Xlib.h>
 platform/Rect.h|#include <QRect>
 platform/Rect.h|#include "platform/Form.h"
 platform/null/NullPort.cpp|#include <windows.h>
+platform/null/NullPort.cpp|#include <emscripten.h>
+platform/web/WebPort.cpp|#include <QWindow>
+platform/web/WebPort.cpp|#include <X11/Xlib.h>
+platform/web/WebPort.cpp|#include "platform/Form.h"
+platform/web/WebPort.cpp|#include "platform/null/NullPort.h"
+platform/core/Decode.cpp|#include "platform/web/WebPort.h"
 platform/Timer.h|#include <QTimer>
 platform/IniText.cpp|#include <QByteArray>
 controls/Button.cpp|#include <QPainter>

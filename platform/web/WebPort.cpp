@@ -1,0 +1,534 @@
+#include "platform/web/WebPort.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <emscripten.h>
+
+// The page's side, in WebPort.js.
+extern "C" {
+void webport_init(const char *settingsDir, const char *settingsFile);
+int webport_ratio();
+void webport_create(uint32_t id, int splash);
+void webport_destroy(uint32_t id);
+void webport_title(uint32_t id, const char *title);
+void webport_size(uint32_t id, int width, int height, int density);
+void webport_show(uint32_t id, int shown);
+void webport_z(uint32_t id, int z);
+void webport_put(uint32_t id, const uint32_t *rgba, int dx, int dy, int dw, int dh);
+void webport_drag(uint32_t id, int x, int y);
+void webport_application(const char *title, const uint32_t *icon, int dw, int dh);
+int webport_next_event(int32_t *event);
+int webport_pending();
+void webport_wait(double ms); // returns early when an event comes
+int webport_box_open(const char *caption, const char *text, int kind);
+int webport_box_answer(int box);
+double webport_memory();
+int webport_group_separator(char *out, int size);
+void webport_measure(const char *family, int size, int style, const char *text, int32_t *metrics);
+void webport_text(uint32_t *pixels, int dw, int dh, int ratio, int x, int y, const char *family, int size,
+                  int style, uint32_t pixel, const char *text, int l, int t, int r, int b);
+}
+
+namespace core {
+
+namespace {
+
+// What the page queues, in the order of the ints webport_next_event writes.
+enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp };
+struct Event {
+    int32_t Type, Window, Button, X, Y, Shift, Key, Repeat;
+    char Text[16];
+};
+static_assert(sizeof(Event) == 48);
+
+constexpr const char *kSettingsDir = "/settings";
+
+// A NUL-terminated copy for the page's side.
+std::string terminated(std::string_view s) { return std::string(s); }
+
+TRect united(const TRect &a, const TRect &b)
+{
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
+}
+
+} // namespace
+
+TWebPort::TWebPort() { webport_init(kSettingsDir, "Zoravel.Ini"); }
+
+TWebPort::~TWebPort() = default;
+
+TWebPort::Window *TWebPort::window(TWindowId id)
+{
+    const auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+void TWebPort::SetApplication(std::string_view title, std::string_view, const std::vector<const TPixelSurface *> &icons)
+{
+    // The page's icon: the one nearest 32 pixels across.
+    const TPixelSurface *icon = nullptr;
+    for (const TPixelSurface *s : icons)
+        if (s && !s->Empty() && (!icon || std::abs(s->DeviceWidth() - 32) < std::abs(icon->DeviceWidth() - 32)))
+            icon = s;
+    std::vector<uint32_t> rgba;
+    if (icon) {
+        rgba.reserve(icon->Pixels().size());
+        for (uint32_t p : icon->Pixels()) {
+            // premultiplied AARRGGBB to the canvas's straight RGBA bytes
+            const uint32_t a = p >> 24;
+            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            const uint32_t r = icon->HasAlpha() ? un((p >> 16) & 0xFF) : (p >> 16) & 0xFF;
+            const uint32_t g = icon->HasAlpha() ? un((p >> 8) & 0xFF) : (p >> 8) & 0xFF;
+            const uint32_t b = icon->HasAlpha() ? un(p & 0xFF) : p & 0xFF;
+            rgba.push_back((icon->HasAlpha() ? a : 0xFFu) << 24 | b << 16 | g << 8 | r);
+        }
+    }
+    webport_application(terminated(title).c_str(), icon ? rgba.data() : nullptr, icon ? icon->DeviceWidth() : 0,
+                        icon ? icon->DeviceHeight() : 0);
+}
+
+TWindowId TWebPort::CreateWindow(const TWindowStyle &style)
+{
+    const TWindowId id = m_nextWindow++;
+    m_windows[id].Style = style;
+    m_stack.push_back(id);
+    webport_create(id, style.Splash);
+    restack();
+    return id;
+}
+
+void TWebPort::DestroyWindow(TWindowId id)
+{
+    if (!window(id))
+        return;
+    const bool wasActive = m_active == id;
+    m_windows.erase(id);
+    std::erase(m_stack, id);
+    if (m_pressed == id)
+        m_pressed = 0;
+    webport_destroy(id);
+    if (wasActive) {
+        m_active = 0;
+        activateTop();
+    }
+}
+
+void TWebPort::SetWindowTitle(TWindowId id, std::string_view title)
+{
+    if (window(id))
+        webport_title(id, terminated(title).c_str());
+}
+
+void TWebPort::SetWindowSize(TWindowId id, int width, int height)
+{
+    Window *w = window(id);
+    if (!w || (w->Width == width && w->Height == height))
+        return;
+    w->Width = std::max(width, 0);
+    w->Height = std::max(height, 0);
+    webport_size(id, w->Width, w->Height, Density());
+    // A canvas that changes its size loses its pixels.
+    Invalidate(id, Rect(0, 0, w->Width, w->Height));
+}
+
+void TWebPort::SetWindowModal(TWindowId id, bool modal)
+{
+    if (Window *w = window(id)) {
+        w->Modal = modal;
+        restack();
+        if (modal && w->Shown)
+            activate(id);
+    }
+}
+
+void TWebPort::ShowWindow(TWindowId id, bool shown)
+{
+    Window *w = window(id);
+    if (!w || w->Shown == shown)
+        return;
+    w->Shown = shown;
+    if (shown) {
+        // Shown on top of the others, with its pixels, and active, as a window manager does.
+        raise(id);
+        w->Dirty = false;
+        Invalidate(id, Rect(0, 0, w->Width, w->Height));
+        paintDirty();
+        webport_show(id, 1);
+        activate(id);
+    } else {
+        webport_show(id, 0);
+        if (m_pressed == id)
+            m_pressed = 0;
+        if (m_active == id) {
+            m_active = 0;
+            if (m_client)
+                m_client->ActiveChanged(id, false);
+            activateTop();
+        }
+    }
+}
+
+void TWebPort::SetWindowSurface(TWindowId id, const TPixelSurface *surface)
+{
+    if (Window *w = window(id))
+        w->Surface = surface;
+}
+
+void TWebPort::Invalidate(TWindowId id, const TRect &dirty)
+{
+    Window *w = window(id);
+    if (!w || dirty.Width() <= 0 || dirty.Height() <= 0)
+        return;
+    w->DirtyRect = w->Dirty ? united(w->DirtyRect, dirty) : dirty;
+    w->Dirty = true;
+}
+
+void TWebPort::MoveByPointer(TWindowId id, int x, int y)
+{
+    if (window(id)) {
+        webport_drag(id, x, y);
+        m_pressed = 0; // the release is the page's
+    }
+}
+
+bool TWebPort::ownedBy(TWindowId id, TWindowId owner) const
+{
+    for (int depth = 0; id && depth < 64; ++depth) {
+        if (id == owner)
+            return true;
+        const auto it = m_windows.find(id);
+        id = it == m_windows.end() ? 0 : it->second.Style.Owner;
+    }
+    return false;
+}
+
+// The modal window shown last: the one that takes the input, with the windows it owns.
+TWindowId TWebPort::topModal() const
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        const Window &w = m_windows.at(*it);
+        if (w.Shown && w.Modal)
+            return *it;
+    }
+    return 0;
+}
+
+bool TWebPort::takesInput(TWindowId id) const
+{
+    const auto it = m_windows.find(id);
+    if (it == m_windows.end() || !it->second.Shown)
+        return false;
+    const TWindowId modal = topModal();
+    return !modal || ownedBy(id, modal);
+}
+
+// The page's order: each window above its owner, modal windows above the rest, splash windows
+// above everything; otherwise the order in which they were last shown.
+void TWebPort::restack()
+{
+    std::vector<TWindowId> order;
+    auto rank = [this](TWindowId id) {
+        const Window &w = m_windows.at(id);
+        return w.Style.Splash ? 2 : w.Modal ? 1 : 0;
+    };
+    auto isRoot = [this](TWindowId id) {
+        const TWindowId owner = m_windows.at(id).Style.Owner;
+        return !owner || !m_windows.count(owner);
+    };
+    std::function<void(TWindowId)> add = [&](TWindowId id) {
+        order.push_back(id);
+        for (TWindowId other : m_stack)
+            if (m_windows.at(other).Style.Owner == id && other != id && rank(other) <= rank(id))
+                add(other);
+    };
+    for (int r = 0; r <= 2; ++r)
+        for (TWindowId id : m_stack)
+            if (rank(id) == r && (isRoot(id) || rank(m_windows.at(id).Style.Owner) < r) &&
+                std::find(order.begin(), order.end(), id) == order.end())
+                add(id);
+    for (size_t i = 0; i < order.size(); ++i)
+        webport_z(order[i], int(i) + 1);
+}
+
+// On top of the windows of its kind, with the windows it owns above it, as a click or a showing
+// brings a window up.
+void TWebPort::raise(TWindowId id)
+{
+    if (!m_stack.empty() && m_stack.back() == id)
+        return;
+    std::erase(m_stack, id);
+    m_stack.push_back(id);
+    restack();
+}
+
+void TWebPort::activate(TWindowId id)
+{
+    if (id == m_active || !takesInput(id))
+        return;
+    const TWindowId before = m_active;
+    m_active = id;
+    if (m_client && before)
+        m_client->ActiveChanged(before, false);
+    if (m_client)
+        m_client->ActiveChanged(id, true);
+}
+
+void TWebPort::activateTop()
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        if (takesInput(*it)) {
+            activate(*it);
+            return;
+        }
+}
+
+bool TWebPort::handleEvents()
+{
+    bool handled = false;
+    Event e{};
+    while (webport_next_event(reinterpret_cast<int32_t *>(&e))) {
+        handled = true;
+        if (!m_client)
+            continue;
+        e.Text[sizeof e.Text - 1] = 0;
+        switch (e.Type) {
+        case evMouseDown:
+        case evMouseUp:
+        case evMouseMove: {
+            // A button held keeps the pointer's window until its release, as a grab does.
+            TWindowId target = TWindowId(e.Window);
+            if (m_pressed && window(m_pressed))
+                target = m_pressed;
+            if (!takesInput(target))
+                break;
+            if (e.Type == evMouseDown) {
+                m_pressed = target;
+                raise(target);
+                activate(target);
+            } else if (e.Type == evMouseUp && !(e.Shift & (ssLeft | ssRight | ssMiddle))) {
+                m_pressed = 0;
+            }
+            const TMouseInput input{target, TMouseButton(e.Button), e.X, e.Y, TShiftState(e.Shift)};
+            if (e.Type == evMouseDown)
+                m_client->MouseDown(input);
+            else if (e.Type == evMouseUp)
+                m_client->MouseUp(input);
+            else
+                m_client->MouseMove(input);
+            break;
+        }
+        case evKeyDown:
+        case evKeyUp: {
+            if (!takesInput(m_active))
+                activateTop();
+            if (!takesInput(m_active))
+                break;
+            const TKeyInput input{m_active, uint16_t(e.Key), TShiftState(e.Shift), e.Repeat != 0, e.Text};
+            if (e.Type == evKeyDown)
+                m_client->KeyDown(input);
+            else
+                m_client->KeyUp(input);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return handled;
+}
+
+uint32_t TWebPort::TickCount() { return uint32_t(uint64_t(emscripten_get_now())); }
+
+TSystemTime TWebPort::SystemTime()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    const std::time_t secs = std::time_t(ms / 1000);
+    std::tm t{};
+    gmtime_r(&secs, &t);
+    return TSystemTime{uint16_t(t.tm_year + 1900), uint16_t(t.tm_mon + 1), uint16_t(t.tm_wday), uint16_t(t.tm_mday),
+                       uint16_t(t.tm_hour), uint16_t(t.tm_min), uint16_t(t.tm_sec), uint16_t(ms % 1000)};
+}
+
+TTimerId TWebPort::StartTimer(uint32_t intervalMs)
+{
+    const TTimerId id = m_nextTimer++;
+    const uint32_t interval = std::max<uint32_t>(intervalMs, 1);
+    m_timers[id] = Timer{interval, emscripten_get_now() + interval};
+    return id;
+}
+
+void TWebPort::StopTimer(TTimerId timer) { m_timers.erase(timer); }
+
+bool TWebPort::runTimers()
+{
+    const double now = emscripten_get_now();
+    std::vector<TTimerId> due;
+    for (auto &[id, t] : m_timers)
+        if (t.Due <= now) {
+            // Keeps its rhythm; beats missed while the page slept are dropped, not caught up.
+            t.Due += t.Interval;
+            if (t.Due <= now)
+                t.Due = now + t.Interval;
+            due.push_back(id);
+        }
+    for (TTimerId id : due)
+        if (m_client && m_timers.count(id)) // an earlier call may have stopped it
+            m_client->Timer(id);
+    return !due.empty();
+}
+
+double TWebPort::nextDue() const
+{
+    double next = -1;
+    for (const auto &[id, t] : m_timers)
+        if (next < 0 || t.Due < next)
+            next = t.Due;
+    return next;
+}
+
+void TWebPort::present(TWindowId id, const Window &w, const TRect &r)
+{
+    const TPixelSurface *s = w.Surface;
+    if (!s || s->Empty())
+        return;
+    const int k = s->Ratio();
+    const int x0 = std::max(r.Left * k, 0), y0 = std::max(r.Top * k, 0);
+    const int x1 = std::min({r.Right * k, s->DeviceWidth(), w.Width * k});
+    const int y1 = std::min({r.Bottom * k, s->DeviceHeight(), w.Height * k});
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    m_rgba.resize(size_t(x1 - x0) * size_t(y1 - y0));
+    uint32_t *out = m_rgba.data();
+    for (int dy = y0; dy < y1; ++dy) {
+        const uint32_t *row = s->Row(dy);
+        for (int dx = x0; dx < x1; ++dx) {
+            // 0xAARRGGBB to the bytes R, G, B, A in memory, opaque
+            const uint32_t p = row[dx];
+            *out++ = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    webport_put(id, m_rgba.data(), x0, y0, x1 - x0, y1 - y0);
+}
+
+bool TWebPort::paintDirty()
+{
+    bool painted = false;
+    // Paint may invalidate again, or change the windows: each is looked up afresh.
+    std::vector<TWindowId> ids;
+    for (const auto &[id, w] : m_windows)
+        if (w.Shown && w.Dirty)
+            ids.push_back(id);
+    for (TWindowId id : ids) {
+        Window *w = window(id);
+        if (!w || !w->Dirty)
+            continue;
+        const TRect r = w->DirtyRect;
+        w->Dirty = false;
+        if (m_client)
+            m_client->Paint(id, r);
+        if ((w = window(id)))
+            present(id, *w, r);
+        painted = true;
+    }
+    return painted;
+}
+
+void TWebPort::ProcessPending()
+{
+    handleEvents();
+    runTimers();
+    paintDirty();
+}
+
+void TWebPort::WaitEvents(uint32_t maxMs)
+{
+    bool dirty = false;
+    for (const auto &[id, w] : m_windows)
+        dirty = dirty || (w.Shown && w.Dirty);
+    const double now = emscripten_get_now();
+    const double due = nextDue();
+    if (!dirty && !webport_pending() && !(due >= 0 && due <= now) && !m_loopEnds) {
+        double until = now + maxMs;
+        if (due >= 0)
+            until = std::min(until, due);
+        webport_wait(until - now);
+    }
+    ProcessPending();
+}
+
+void TWebPort::RunLoop()
+{
+    while (!m_loopEnds)
+        WaitEvents(60000);
+    m_loopEnds = false;
+}
+
+void TWebPort::EndLoop() { m_loopEnds = true; }
+
+int TWebPort::MessageBox(TWindowId, std::string_view caption, std::string_view text, TMessageKind kind)
+{
+    // The page's dialog takes the keyboard and the pointer until it is answered; the loop runs
+    // on meanwhile, timers and painting included.
+    const int box = webport_box_open(terminated(caption).c_str(), terminated(text).c_str(), int(kind));
+    int answer = 0;
+    while ((answer = webport_box_answer(box)) == 0)
+        WaitEvents(1000);
+    return answer;
+}
+
+TMemoryStatus TWebPort::MemoryStatus()
+{
+    // A page learns only the machine's memory, roughly, and nothing of its load.
+    return TMemoryStatus{uint64_t(webport_memory()), 0};
+}
+
+std::string TWebPort::SettingsDirectory() { return kSettingsDir; }
+
+std::string TWebPort::NumberGroupSeparator()
+{
+    char out[16] = {};
+    webport_group_separator(out, int(sizeof out));
+    return out;
+}
+
+int TWebPort::Density()
+{
+    if (!m_density) {
+        // As on the desktop: the page's ratio rounded to a whole one, and the art of the largest
+        // density that divides it.
+        const int ratio = std::max(1, webport_ratio());
+        m_density = ratio % 3 == 0 ? 3 : ratio % 2 == 0 ? 2 : 1;
+    }
+    return m_density;
+}
+
+TColor TWebPort::SystemColor(int index) { return ClassicSystemColor(index); }
+
+void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nodes)
+{
+    if (Window *w = window(id))
+        w->Nodes = std::move(nodes);
+}
+
+TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)
+{
+    int32_t m[4] = {};
+    webport_measure(font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style, terminated(utf8).c_str(), m);
+    return TTextMetrics{m[0], m[1], m[2], m[3]};
+}
+
+void TWebPort::DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
+                        std::string_view utf8, const TRect &clip)
+{
+    if (surface.Empty() || clip.Width() <= 0 || clip.Height() <= 0 || utf8.empty())
+        return;
+    webport_text(surface.Row(0), surface.DeviceWidth(), surface.DeviceHeight(), surface.Ratio(), x, y,
+                 font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style,
+                 PixelOf(ColorToRGB(color)), terminated(utf8).c_str(), clip.Left, clip.Top, clip.Right, clip.Bottom);
+}
+
+} // namespace core

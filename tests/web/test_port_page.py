@@ -1,0 +1,508 @@
+#!/usr/bin/env python3
+"""The browser's port in headless Chromium, driven over the DevTools protocol with real input
+events: the client's known window against the native pixels at device scale 1, 2 and 1.5 (drawn
+at 2, and 3), its text, the page's title and icon, the mouse with the browser's double click,
+keys, a repaint, the timer, an owned window, a modal window whose loop goes on after the answer,
+the message box, the move by the pointer, the loop's end, and the settings file kept in
+localStorage across reloads, with a storage that throws failing the save.
+
+    test_port_page.py PAGE_DIR NATIVE_PORT_PIXELS
+
+The client says what it is told on the page's console; the protocol's client is the standard
+library's (a WebSocket of a few lines)."""
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+from datetime import datetime, timezone
+
+PAGE, NATIVE = sys.argv[1], sys.argv[2]
+W, H, BAND, HANDLE = 240, 160, 120, 16       # the client's window, its text band and top band
+TEXT_CLIP = (4, 124, 120, 156)
+SQUARE = (200, 130, 216, 146)
+VIEW_W, VIEW_H = 800, 600
+failures = []
+
+
+def check(ok, what):
+    print(('ok: ' if ok else 'FAIL: ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+class WebSocket:
+    """A client WebSocket: text frames, masked as a client's must be."""
+
+    def __init__(self, url):
+        m = re.match(r'ws://([^/:]+):(\d+)(/.*)', url)
+        self.sock = socket.create_connection((m.group(1), int(m.group(2))), timeout=30)
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall((f'GET {m.group(3)} HTTP/1.1\r\nHost: {m.group(1)}:{m.group(2)}\r\n'
+                           f'Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n'
+                           'Sec-WebSocket-Version: 13\r\n\r\n').encode())
+        head = b''
+        while b'\r\n\r\n' not in head:
+            chunk = self.sock.recv(1)
+            if not chunk:
+                raise ConnectionError('no handshake')
+            head += chunk
+        if b' 101 ' not in head.split(b'\r\n')[0]:
+            raise ConnectionError(head.decode(errors='replace'))
+
+    def _exact(self, n):
+        data = b''
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise ConnectionError('closed')
+            data += chunk
+        return data
+
+    def send(self, text):
+        payload = text.encode()
+        n = len(payload)
+        head = bytes([0x81]) + (bytes([0x80 | n]) if n < 126 else
+                                bytes([0x80 | 126]) + struct.pack('>H', n) if n < 65536 else
+                                bytes([0x80 | 127]) + struct.pack('>Q', n))
+        mask = os.urandom(4)
+        self.sock.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+    def receive(self, timeout):
+        self.sock.settimeout(timeout)
+        message = b''
+        while True:
+            b0, b1 = self._exact(2)
+            n = b1 & 0x7F
+            if n == 126:
+                n = struct.unpack('>H', self._exact(2))[0]
+            elif n == 127:
+                n = struct.unpack('>Q', self._exact(8))[0]
+            payload = self._exact(n)
+            if b0 & 0x0F == 0x9:  # ping
+                continue
+            message += payload
+            if b0 & 0x80:
+                return message.decode()
+
+
+class Page:
+    def __init__(self, url):
+        self.ws = WebSocket(url)
+        self.next_id = 0
+        self.lines = []       # the console's lines, in order
+        self.errors = []      # exceptions the page threw
+
+    def _event(self, m):
+        if m.get('method') == 'Runtime.consoleAPICalled':
+            text = ' '.join(str(a.get('value', '')) for a in m['params']['args'])
+            self.lines.extend(text.split('\n'))
+        elif m.get('method') == 'Runtime.exceptionThrown':
+            self.errors.append(json.dumps(m['params']['exceptionDetails'])[:400])
+
+    def pump(self, timeout):
+        try:
+            self._event(json.loads(self.ws.receive(timeout)))
+        except socket.timeout:
+            pass
+
+    def call(self, method, **params):
+        self.next_id += 1
+        me = self.next_id
+        self.ws.send(json.dumps({'id': me, 'method': method, 'params': params}))
+        end = time.monotonic() + 30
+        while time.monotonic() < end:
+            try:
+                m = json.loads(self.ws.receive(max(0.1, end - time.monotonic())))
+            except socket.timeout:
+                break
+            if m.get('id') == me:
+                if 'error' in m:
+                    raise RuntimeError(f'{method}: {m["error"]}')
+                return m.get('result', {})
+            self._event(m)
+        raise TimeoutError(method)
+
+    def eval(self, expression):
+        r = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
+        return r.get('result', {}).get('value')
+
+    def wait_line(self, pattern, start, timeout=10):
+        """The first console line from index `start` on that matches, waiting for it."""
+        end = time.monotonic() + timeout
+        while True:
+            for i in range(start, len(self.lines)):
+                m = re.fullmatch(pattern, self.lines[i])
+                if m:
+                    return m
+            if time.monotonic() >= end:
+                return None
+            self.pump(0.1)
+
+    def settle(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.pump(0.05)
+
+    def mouse(self, kind, x, y, button='left', clicks=1):
+        buttons = {'left': 1, 'right': 2, 'middle': 4}[button] if kind == 'mousePressed' else 0
+        self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button if kind != 'mouseMoved' else 'none',
+                  buttons=buttons, clickCount=clicks)
+
+    def click(self, x, y, button='left', clicks=1):
+        self.mouse('mouseMoved', x, y)
+        self.mouse('mousePressed', x, y, button, clicks)
+        self.mouse('mouseReleased', x, y, button, clicks)
+
+    def key(self, key, code, vk, text='', modifiers=0, repeat=False, location=0):
+        common = dict(key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=modifiers,
+                      autoRepeat=repeat, location=location)
+        if text:
+            self.call('Input.dispatchKeyEvent', type='keyDown', text=text, unmodifiedText=text, **common)
+        else:
+            self.call('Input.dispatchKeyEvent', type='rawKeyDown', **common)
+        self.call('Input.dispatchKeyEvent', type='keyUp', **common)
+
+    def rect(self, selector):
+        return self.eval(f'(() => {{ const e = document.querySelector({json.dumps(selector)});'
+                         'if (!e) return null; const r = e.getBoundingClientRect();'
+                         'return [r.left, r.top, r.width, r.height, Number(getComputedStyle(e).zIndex) || 0]; })()')
+
+    def screenshot_rgb(self, x, y, w, h):
+        """Device pixels (x, y, w, h) of a screenshot, as RGB bytes."""
+        png = base64.b64decode(self.call('Page.captureScreenshot', format='png')['data'])
+        return subprocess.run(['convert', 'png:-', '-crop', f'{w}x{h}+{x}+{y}', '+repage', '-depth', '8', 'rgb:-'],
+                              input=png, capture_output=True, check=True).stdout
+
+
+def serve(directory):
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
+
+        def log_message(self, *args):
+            pass
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_browser(tmp):
+    profile = os.path.join(tmp, 'profile')
+    env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY')}
+    env.update(HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, 'config'), XDG_CACHE_HOME=os.path.join(tmp, 'cache'))
+    log = open(os.path.join(tmp, 'chromium.log'), 'wb')
+    browser = subprocess.Popen(['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
+                                f'--user-data-dir={profile}', '--remote-debugging-port=0', '--force-color-profile=srgb',
+                                '--hide-scrollbars', f'--window-size={VIEW_W},{VIEW_H}', 'about:blank'],
+                               env=env, stdout=log, stderr=log)
+    port_file = os.path.join(profile, 'DevToolsActivePort')
+    end = time.monotonic() + 30
+    while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
+        if time.monotonic() > end or browser.poll() is not None:
+            raise RuntimeError('Chromium did not open its DevTools port:\n' + open(log.name, errors='replace').read())
+        time.sleep(0.05)
+    port = int(open(port_file).read().split()[0])
+    end = time.monotonic() + 30
+    while True:
+        targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json/list', timeout=10))
+        pages = [t for t in targets if t.get('type') == 'page']
+        if pages or time.monotonic() > end:
+            break
+        time.sleep(0.1)
+    return browser, pages[0]['webSocketDebuggerUrl']
+
+
+def native_pixels(ratio, tmp):
+    out = os.path.join(tmp, f'expected-{ratio}.rgb')
+    dw, dh = map(int, subprocess.run([NATIVE, str(ratio), out], capture_output=True, text=True, check=True).stdout.split())
+    return dw, dh, open(out, 'rb').read()
+
+
+def load(page, url, scale):
+    page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=scale, mobile=False)
+    start = len(page.lines)
+    page.call('Page.navigate', url=url)
+    m = page.wait_line(r'ready window (\d+) density (\d+)', start, 30)
+    check(m is not None, f'the client is ready at device scale {scale}')
+    if not m:
+        print('\n'.join(page.lines[start:]) + '\n' + '\n'.join(page.errors), file=sys.stderr)
+        raise SystemExit(1)
+    return start, int(m.group(2))
+
+
+def window_pixels(page, scale, density, tmp, label):
+    """The window's canvas, placed and drawn at whole device pixels, shows the native pixels."""
+    left, top, width, height, _ = page.rect('canvas[data-window="1"]')
+    ratio = max(1, round(scale))
+    check(abs(width * scale - W * ratio) < 0.01 and abs(height * scale - H * ratio) < 0.01,
+          f'{label}: the canvas covers {W * ratio} x {H * ratio} device pixels ({width} x {height} CSS)')
+    dl, dt = left * scale, top * scale
+    check(abs(dl - round(dl)) < 0.01 and abs(dt - round(dt)) < 0.01 and
+          abs(dl - (VIEW_W * scale - W * ratio) / 2) <= 1 and abs(dt - (VIEW_H * scale - H * ratio) / 2) <= 1,
+          f'{label}: the canvas is centred at whole device pixels ({dl}, {dt})')
+    dw, dh, expected = native_pixels(density, tmp)
+    got = page.screenshot_rgb(round(dl), round(dt), dw, dh)
+    differ = sum(1 for i in range(0, len(expected), 3) if expected[i:i + 3] != got[i:i + 3])
+    check(len(got) == len(expected) and differ == 0,
+          f'{label}: the window shows the native pixels at {density}x ({dw} x {dh}; {differ} differ)')
+    return round(dl), round(dt), left, top
+
+
+def band(page, dl, dt, k):
+    """The text band in 1x pixels: a function (x, y) -> (r, g, b) of its top-left device pixel."""
+    rgb = page.screenshot_rgb(dl, dt + BAND * k, W * k, (H - BAND) * k)
+    return lambda x, y: tuple(rgb[3 * ((y - BAND) * k * W * k + x * k):3 * ((y - BAND) * k * W * k + x * k) + 3])
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix='zoravel-webport.')
+    server = serve(PAGE)
+    browser = None
+    try:
+        browser, ws_url = start_browser(tmp)
+        page = Page(ws_url)
+        page.call('Runtime.enable')
+        page.call('Page.enable')
+        url = f'http://127.0.0.1:{server.server_address[1]}/port.html'
+
+        # ---- at 1x: pixels, text, input, the loop's waits
+        start, density = load(page, url, 1)
+        check(density == 1, 'density 1 at device scale 1')
+        check(page.wait_line(r'settings \(none\)', start, 1) is not None, 'a fresh page has no settings file')
+        m = page.wait_line(r'time (\d+)-(\d+)-(\d+) (\d+):(\d+):(\d+)', start, 1)
+        if check(m is not None, 'the client read the system time'):
+            told = datetime(*map(int, m.groups()), tzinfo=timezone.utc)
+            check(abs((datetime.now(timezone.utc) - told).total_seconds()) < 30, f'the system time is UTC now ({told})')
+        dl, dt, left, top = window_pixels(page, 1, 1, tmp, '1x')
+        check(page.eval('document.title') == 'Port client', 'the application\'s title is the page\'s')
+        icon = page.eval('new Promise(done => { const i = new Image(); i.onload = () => {'
+                         'const c = document.createElement("canvas"); c.width = c.height = 16;'
+                         'const x = c.getContext("2d"); x.drawImage(i, 0, 0);'
+                         'done([i.width, i.height, ...x.getImageData(5, 5, 1, 1).data]); };'
+                         'i.onerror = () => done(null); i.src = document.querySelector("link[rel=icon]")?.href; })')
+        check(icon is not None and icon[:2] == [16, 16] and icon[2:4] == [255, 0] and icon[4] == 0 and
+              abs(icon[5] - 128) <= 1, f'the application\'s icon is the page\'s, its alpha straight: {icon}')
+
+        m = page.wait_line(r'text width (\d+) height (\d+) ascent (\d+)', start, 1)
+        px = band(page, dl, dt, 1)
+        ink = [(x, y) for y in range(BAND, H) for x in range(W)
+               if not (SQUARE[0] <= x < SQUARE[2] and SQUARE[1] <= y < SQUARE[3]) and sum(px(x, y)) < 3 * 128]
+        outside = [p for p in ink if not (TEXT_CLIP[0] <= p[0] < TEXT_CLIP[2] and TEXT_CLIP[1] <= p[1] < TEXT_CLIP[3])]
+        check(len(ink) > 50 and not outside, f'the text is drawn inside its box ({len(ink)} pixels inked, {len(outside)} outside)')
+        if m and ink:
+            width, height = int(m.group(1)), int(m.group(2))
+            xs, ys = [p[0] for p in ink], [p[1] for p in ink]
+            check(abs((max(xs) + 1 - min(xs)) - width) <= 3 and min(xs) - TEXT_CLIP[0] <= 2,
+                  f'the measured width {width} is the drawn one ({min(xs)}..{max(xs)})')
+            check(max(ys) < TEXT_CLIP[1] + height, f'the text lies within its measured height {height}')
+            grey = [p for p in ink if px(*p) != (0, 0, 0)]
+            check(not grey, f'the text is crisp, in its colour only ({len(grey)} other pixels)')
+
+        # Mouse: presses and releases at their pixels, the button in the shift state, the
+        # browser's double click on the second press.
+        def at(x, y):
+            return left + x + 0.5, top + y + 0.5
+        for name, button, clicks, expect in [
+                ('left press', 'left', [1], [(0, 8)]),
+                ('right press', 'right', [1], [(1, 16)]),
+                ('double click', 'left', [1, 2], [(0, 8), (0, 72)])]:
+            start = len(page.lines)
+            for n in clicks:
+                page.click(*at(60, 50), button=button, clicks=n)
+            page.settle(0.3)
+            downs = [(int(m[1]), int(m[2])) for m in (re.fullmatch(r'down window 1 button (\d) at 60 50 shift (\d+)', l)
+                                                      for l in page.lines[start:]) if m]
+            ups = [l for l in page.lines[start:] if re.fullmatch(r'up window 1 button \d at 60 50 shift 0', l)]
+            check(downs == expect and len(ups) == len(clicks), f'{name}: {downs} and {len(ups)} releases, want {expect}')
+
+        # Keys: Windows virtual-key codes, the shift state, the repeat, the text.
+        for key, code, vk, text, mods, repeat, location, want in [
+                ('a', 'KeyA', 65, 'a', 0, False, 0, 'key down 65 shift 0 repeat 0 text [a]'),
+                ('A', 'KeyA', 65, 'A', 8, False, 0, 'key down 65 shift 1 repeat 0 text [A]'),
+                ('5', 'Numpad5', 101, '5', 0, False, 3, 'key down 101 shift 0 repeat 0 text [5]'),
+                ('Escape', 'Escape', 27, '', 0, False, 0, 'key down 27 shift 0 repeat 0 text []'),
+                ('ArrowLeft', 'ArrowLeft', 37, '', 2, True, 0, 'key down 37 shift 4 repeat 1 text []'),
+                ('Enter', 'Enter', 13, '\r', 1, False, 0, 'key down 13 shift 2 repeat 0 text []')]:
+            start = len(page.lines)
+            page.key(key, code, vk, text, mods, repeat, location)
+            check(page.wait_line(re.escape(want) + r' window 1', start, 3) is not None, f'{code} (modifiers {mods}): {want}')
+
+        # A repaint asked for reaches the canvas.
+        page.key('c', 'KeyC', 67, 'c')
+        page.settle(0.3)
+        check(band(page, dl, dt, 1)(208, 138) == (255, 0, 0), 'an invalidated square is painted anew')
+
+        # The timer: five beats 100 ms apart by the tick counter, then no more.
+        start = len(page.lines)
+        page.key('t', 'KeyT', 84, 't')
+        page.wait_line(r'beat 5 at \d+', start, 5)
+        page.settle(0.4)
+        beats = [(int(m[1]), int(m[2])) for m in (re.fullmatch(r'beat (\d+) at (\d+)', l) for l in page.lines[start:]) if m]
+        times = [t for _, t in beats]
+        check([n for n, _ in beats] == [1, 2, 3, 4, 5] and
+              all(95 <= b - a <= 250 for a, b in zip([0] + times, times)) and times[-1] <= 5 * 100 + 250,
+              f'five timer beats 100 ms apart, then none: {beats}')
+
+        # An owned window stays above its owner, which a click raises; both take their input.
+        start = len(page.lines)
+        page.key('o', 'KeyO', 79, 'o')
+        m = page.wait_line(r'owned shown (\d+)', start, 3)
+        if check(m is not None, 'the owned window shows'):
+            page.click(*at(20, 20))
+            owned = page.rect(f'canvas[data-window="{m[1]}"]')
+            check(owned[4] > page.rect('canvas[data-window="1"]')[4], 'the owned window stays above its owner')
+            page.click(owned[0] + 10.5, owned[1] + 5.5)
+            check(page.wait_line(r'down window 1 button 0 at 20 20 shift 8', start, 3) is not None and
+                  page.wait_line(rf'down window {m[1]} button 0 at 10 5 shift 8', start, 3) is not None,
+                  'the owner and the owned window take their own clicks')
+            start = len(page.lines)
+            page.key('o', 'KeyO', 79, 'o')
+            check(page.wait_line(rf'key down 79 .* window {m[1]}', start, 3) is not None and
+                  page.wait_line(r'owned hidden \d+', start, 3) is not None and
+                  page.eval(f'getComputedStyle(document.querySelector(\'canvas[data-window="{m[1]}"]\')).display') == 'none',
+                  'the keys go to the window clicked last, here the owned one, which hides')
+
+        # A modal window: the others take no input while it shows; its loop goes on after the click.
+        start = len(page.lines)
+        page.key('m', 'KeyM', 77, 'm')
+        m = page.wait_line(r'modal shown (\d+)', start, 3)
+        if check(m is not None, 'the modal window shows'):
+            modal = page.rect(f'canvas[data-window="{m[1]}"]')
+            main_rect = page.rect('canvas[data-window="1"]')
+            check(modal[4] > main_rect[4], f'the modal window is above its owner (z {modal[4]} > {main_rect[4]})')
+            start = len(page.lines)
+            page.click(*at(20, 20))  # beside the modal window, which is centred over it
+            page.key('a', 'KeyA', 65, 'a')
+            page.settle(0.3)
+            check(page.wait_line(rf'key down 65 .* window {m[1]}', start, 0) is not None,
+                  'the modal window takes the keys')
+            check(page.wait_line(r'(down|key down).* window 1', start, 0) is None,
+                  'the owner takes no mouse or key while the modal window shows')
+            check(page.wait_line(r'after modal', start, 0) is None, 'the modal loop waits for its answer')
+            page.click(modal[0] + 30, modal[1] + 20)
+            check(page.wait_line(rf'down window {m[1]} button 0 at 30 20 shift 8', start, 3) is not None,
+                  'the modal window takes the click')
+            check(page.wait_line(r'after modal', start, 3) is not None, 'the handler goes on after the modal loop')
+            start = len(page.lines)
+            page.click(*at(60, 50))
+            check(page.wait_line(r'down window 1 button 0 at 60 50 shift 8', start, 3) is not None,
+                  'the owner takes input again')
+
+        # The message box: a page dialog that takes the keys; Esc answers No, Enter the default
+        # button (Yes), Tab then Space the next (No), a click on Yes Yes.
+        for how, answer in [('escape', 7), ('enter', 6), ('tab space', 7), ('yes', 6)]:
+            start = len(page.lines)
+            page.key('b', 'KeyB', 66, 'b')
+            end = time.monotonic() + 3
+            while page.rect('dialog[open]') is None and time.monotonic() < end:
+                page.pump(0.05)
+            check(page.eval('document.querySelector("dialog[open]")?.textContent') == 'ZoravelGo on?YesNo',
+                  f'the message box shows its caption, text and buttons ({how})')
+            page.key('a', 'KeyA', 65, 'a')
+            page.settle(0.2)
+            check(page.wait_line(r'key down 65 .*', start, 0) is None, 'the window takes no key while the box shows')
+            if how == 'escape':
+                page.key('Escape', 'Escape', 27)
+            elif how == 'enter':
+                page.key('Enter', 'Enter', 13, '\r')
+            elif how == 'tab space':
+                page.key('Tab', 'Tab', 9)
+                page.key(' ', 'Space', 32, ' ')
+            else:
+                r = page.rect('dialog[open] button[data-answer="6"]')
+                page.click(r[0] + r[2] / 2, r[1] + r[3] / 2)
+            check(page.wait_line(rf'box answer {answer}', start, 3) is not None, f'the box answers {answer} ({how})')
+
+        # The move by the pointer: the page follows it; the client sees the press only.
+        start = len(page.lines)
+        x0, y0 = at(100, 8)
+        page.mouse('mouseMoved', x0, y0)
+        page.mouse('mousePressed', x0, y0)
+        for i in range(1, 6):
+            page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x0 + 10 * i, y=y0 + 6 * i, button='left', buttons=1)
+        page.mouse('mouseReleased', x0 + 50, y0 + 30)
+        page.settle(0.3)
+        moved = page.rect('canvas[data-window="1"]')
+        check(page.wait_line('moving', start, 0) is not None and abs(moved[0] - left - 50) < 1 and abs(moved[1] - top - 30) < 1,
+              f'the window moved with the pointer to {moved[:2]} from {(left, top)}')
+        check(page.wait_line(r'up window 1 .*', start, 0) is None, 'the move\'s release is the page\'s')
+        start = len(page.lines)
+        page.click(moved[0] + 60.5, moved[1] + 50.5)
+        check(page.wait_line(r'down window 1 button 0 at 60 50 shift 8', start, 3) is not None,
+              'a click on the moved window is at its pixel')
+        x0, y0 = moved[0] + 100.5, moved[1] + 8.5
+        page.mouse('mouseMoved', x0, y0)
+        page.mouse('mousePressed', x0, y0)
+        page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x0 + 2000, y=y0 + 2000, button='left', buttons=1)
+        page.mouse('mouseReleased', x0 + 2000, y0 + 2000)
+        page.settle(0.2)
+        r = page.rect('canvas[data-window="1"]')
+        check(abs(r[0] + r[2] - VIEW_W) < 1 and abs(r[1] + r[3] - VIEW_H) < 1, f'the move stops at the page\'s edge: {r[:4]}')
+
+        # The loop's end: RunLoop returns, and input goes nowhere after it.
+        start = len(page.lines)
+        page.key('q', 'KeyQ', 81, 'q')
+        check(page.wait_line('loop ended', start, 3) is not None, 'EndLoop ends the program\'s loop')
+        page.key('a', 'KeyA', 65, 'a')
+        page.settle(0.2)
+        check(page.wait_line(r'key down 65 .*', start, 0) is None, 'no key is handled after the loop\'s end')
+
+        # ---- the settings file in localStorage: kept across reloads, foreign text kept
+        foreign = '[Other]\r\nKeep=\u00e9 \u00fc\r\n'
+        page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
+        start, _ = load(page, url, 1)
+        esc = lambda s: s.replace('\r', '\\r').replace('\n', '\\n')
+        check(page.wait_line(re.escape('settings ' + esc(foreign)), start, 1) is not None,
+              'the stored text is the settings file at start')
+        for saves in (1, 2):
+            start = len(page.lines)
+            page.key('s', 'KeyS', 83, 's')
+            check(page.wait_line('save ok', start, 3) is not None, f'save {saves} succeeds')
+            stored = page.eval('localStorage.getItem("Zoravel.Ini")')
+            want = foreign + f'[Test]\r\nSaves={saves}\r\n'
+            check(stored == want, f'localStorage holds the saved file: {stored!r}')
+            if saves == 1:
+                start, _ = load(page, url, 1)
+                check(page.wait_line(re.escape('settings ' + esc(want)), start, 1) is not None,
+                      'the saved text is read again after a reload')
+        page.eval('Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); }')
+        start = len(page.lines)
+        page.key('s', 'KeyS', 83, 's')
+        check(page.wait_line('save failed', start, 3) is not None, 'a storage that throws fails the save')
+        check(page.eval('localStorage.getItem("Zoravel.Ini")') == foreign + '[Test]\r\nSaves=2\r\n',
+              'the stored text stays as it was')
+
+        # ---- dense screens: 2x, 1.5 rounded to 2, and 3x
+        for scale, want in ((2, 2), (1.5, 2), (3, 3)):
+            _, density = load(page, url, scale)
+            check(density == want, f'density {want} at device scale {scale}')
+            window_pixels(page, scale, density, tmp, f'device scale {scale}')
+        check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
+    finally:
+        if browser:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+        server.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)
+    if failures:
+        print(f'{len(failures)} failed', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
