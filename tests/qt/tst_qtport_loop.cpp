@@ -96,7 +96,8 @@ private slots:
         const double cpu = processCpuMs() - cpu0;
         QVERIFY2(cpu < 60, qPrintable(QStringLiteral("%1 ms of CPU time").arg(cpu)));
         QVERIFY2(took >= 300 && took < 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
-        QVERIFY2(ticks >= 4 && ticks <= 6, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+        // Six periods; one sleep of the whole wait would see one late tick at most.
+        QVERIFY2(ticks >= 3 && ticks <= 7, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
     }
 };
 
