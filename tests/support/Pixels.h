@@ -1,11 +1,11 @@
 #pragma once
 // Pixels as the tests compare them: a grid of colours at 1x, taken from a surface, or read from
-// one of the program's BMP files by a reader of the test's own (uncompressed, 4, 8, 24 or 32 bits
-// a pixel), so that an expected picture never comes from the program's decoder.
+// one of the program's BMP files by the tests' own reader (BmpFile.h), so that an expected
+// picture never comes from the program's decoder.
 #include "assets/AssetData.h"
 #include "platform/core/Surface.h"
+#include "tests/support/BmpFile.h"
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 struct Pixels {
@@ -50,44 +50,16 @@ inline Pixels pixelsOf(const core::TPixelSurface &s)
     return p;
 }
 
-// The embedded BMP file `name` (empty when it is missing or of a kind this reader does not read).
+// The embedded BMP file `name` (empty when it is missing or of a kind the reader does not read).
 inline Pixels bmpAsset(const char *name)
 {
     const TAssetFile *f = FindAssetFile(name);
-    if (!f || f->Size < 54 || f->Data[0] != 'B' || f->Data[1] != 'M')
+    const BmpFile b = f ? BmpFile::decode(f->Data, f->Size) : BmpFile{};
+    if (!b.valid())
         return {};
-    const uint8_t *d = f->Data;
-    const auto u16 = [&](size_t at) { return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8; };
-    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const uint32_t offset = u32(10), header = u32(14), bits = u16(28), compression = u32(30);
-    int32_t w = 0, h = 0;
-    const uint32_t uw = u32(18), uh = u32(22);
-    std::memcpy(&w, &uw, 4);
-    std::memcpy(&h, &uh, 4);
-    const bool bottomUp = h > 0;
-    h = bottomUp ? h : -h;
-    if (w <= 0 || h <= 0 || compression != 0 || (bits != 4 && bits != 8 && bits != 24 && bits != 32))
-        return {};
-    const size_t stride = (size_t(w) * bits + 31) / 32 * 4;
-    if (size_t(offset) + stride * size_t(h) > f->Size)
-        return {};
-    const size_t palette = 14 + header; // blue, green, red, reserved
-    Pixels p(w, h, core::clBlack);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t *row = d + offset + stride * size_t(bottomUp ? h - 1 - y : y);
-        for (int x = 0; x < w; ++x) {
-            core::TColor c = core::clBlack;
-            if (bits >= 24) {
-                const uint8_t *px = row + size_t(x) * (bits / 8);
-                c = core::RGBColor(px[2], px[1], px[0]);
-            } else {
-                const uint32_t index = bits == 8 ? row[x] : (x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
-                const size_t at = palette + 4 * size_t(index);
-                if (at + 3 <= f->Size)
-                    c = core::RGBColor(d[at + 2], d[at + 1], d[at]);
-            }
-            p.colors[size_t(y) * size_t(w) + size_t(x)] = c;
-        }
-    }
+    Pixels p;
+    p.width = b.width;
+    p.height = b.height;
+    p.colors = b.pixels;
     return p;
 }
