@@ -10,7 +10,7 @@
 extern "C" {
 void webport_init(const char *settingsDir, const char *settingsFile);
 int webport_ratio();
-void webport_create(uint32_t id, int splash);
+void webport_create(uint32_t id, int splash, int hint);
 void webport_destroy(uint32_t id);
 void webport_title(uint32_t id, const char *title);
 void webport_size(uint32_t id, int width, int height, int density);
@@ -18,12 +18,14 @@ void webport_show(uint32_t id, int shown);
 void webport_z(uint32_t id, int z);
 void webport_put(uint32_t id, const uint32_t *rgba, int dx, int dy, int dw, int dh);
 void webport_drag(uint32_t id, int x, int y);
+void webport_place(uint32_t id, uint32_t relativeTo, int x, int y);
 void webport_application(const char *title, const uint32_t *icon, int dw, int dh);
 int webport_next_event(int32_t *event);
 int webport_pending();
 void webport_wait(double ms); // returns early when an event comes
 int webport_box_open(const char *caption, const char *text, int kind);
 int webport_box_answer(int box);
+void webport_boxes_close();
 double webport_memory();
 int webport_group_separator(char *out, int size);
 void webport_measure(const char *family, int size, int style, const char *text, int32_t *metrics);
@@ -94,7 +96,7 @@ TWindowId TWebPort::CreateWindow(const TWindowStyle &style)
     const TWindowId id = m_nextWindow++;
     m_windows[id].Style = style;
     m_stack.push_back(id);
-    webport_create(id, style.Splash);
+    webport_create(id, style.Splash, style.Hint);
     restack();
     return id;
 }
@@ -185,6 +187,12 @@ void TWebPort::Invalidate(TWindowId id, const TRect &dirty)
     w->Dirty = true;
 }
 
+void TWebPort::PlaceWindow(TWindowId id, TWindowId relativeTo, int x, int y)
+{
+    if (window(id))
+        webport_place(id, window(relativeTo) ? relativeTo : 0, x, y);
+}
+
 void TWebPort::MoveByPointer(TWindowId id, int x, int y)
 {
     if (window(id)) {
@@ -218,20 +226,20 @@ TWindowId TWebPort::topModal() const
 bool TWebPort::takesInput(TWindowId id) const
 {
     const auto it = m_windows.find(id);
-    if (it == m_windows.end() || !it->second.Shown)
+    if (it == m_windows.end() || !it->second.Shown || it->second.Style.Hint)
         return false;
     const TWindowId modal = topModal();
     return !modal || ownedBy(id, modal);
 }
 
 // The page's order: each window above its owner, modal windows above the rest, splash windows
-// above everything; otherwise the order in which they were last shown.
+// above those and hints above everything; otherwise the order in which they were last shown.
 void TWebPort::restack()
 {
     std::vector<TWindowId> order;
     auto rank = [this](TWindowId id) {
         const Window &w = m_windows.at(id);
-        return w.Style.Splash ? 2 : w.Modal ? 1 : 0;
+        return w.Style.Hint ? 3 : w.Style.Splash ? 2 : w.Modal ? 1 : 0;
     };
     auto isRoot = [this](TWindowId id) {
         const TWindowId owner = m_windows.at(id).Style.Owner;
@@ -243,7 +251,7 @@ void TWebPort::restack()
             if (m_windows.at(other).Style.Owner == id && other != id && rank(other) <= rank(id))
                 add(other);
     };
-    for (int r = 0; r <= 2; ++r)
+    for (int r = 0; r <= 3; ++r)
         for (TWindowId id : m_stack)
             if (rank(id) == r && (isRoot(id) || rank(m_windows.at(id).Style.Owner) < r) &&
                 std::find(order.begin(), order.end(), id) == order.end())
@@ -479,6 +487,8 @@ int TWebPort::MessageBox(TWindowId, std::string_view caption, std::string_view t
         WaitEvents(1000);
     return answer;
 }
+
+void TWebPort::CloseMessageBoxes() { webport_boxes_close(); }
 
 TMemoryStatus TWebPort::MemoryStatus()
 {

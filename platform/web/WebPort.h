@@ -28,6 +28,9 @@ public:
     void ShowWindow(TWindowId window, bool shown) override;
     void SetWindowSurface(TWindowId window, const TPixelSurface *surface) override;
     void Invalidate(TWindowId window, const TRect &dirty) override;
+    // At (x, y) of the other window's canvas, in the page's pixels as that window scales them;
+    // the window is then the player's to move, as a moved one is.
+    void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) override;
     // The page follows the pointer itself, as a window manager would, until the button is
     // released; the move's motion and release do not reach the client.
     void MoveByPointer(TWindowId window, int x, int y) override;
@@ -43,6 +46,7 @@ public:
     void WatchSessionEnd(TSessionEnd) override {}
     // A dialog of the page's own, modal to the whole page.
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
+    void CloseMessageBoxes() override;
     TMemoryStatus MemoryStatus() override;
     std::string SettingsDirectory() override;
     std::string NumberGroupSeparator() override;

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     boxes: {},     // message box -> its answer, 0 until answered
     nextBox: 1,
     boxesOpen: 0,
+    closers: {},   // message box -> its close box's answer
     scratch: null, // the canvas text is drawn on
 
     page: function() {
@@ -209,7 +210,7 @@ mergeInto(LibraryManager.library, {
   webport_ratio: function() { return WebPort.ratio(); },
 
   webport_create__deps: ['$WebPort'],
-  webport_create: function(id, splash) {
+  webport_create: function(id, splash, hint) {
     var c = document.createElement('canvas');
     c.dataset.window = id;
     c.width = c.height = 0;
@@ -219,6 +220,8 @@ mergeInto(LibraryManager.library, {
     c.style.imageRendering = 'pixelated';
     c.style.outline = 'none';
     if (splash) c.dataset.splash = '1';
+    // A hint lets the pointer through to what lies beneath, as it takes no input.
+    if (hint) c.style.pointerEvents = 'none';
     c.addEventListener('mousedown', function(e) {
       e.preventDefault();
       if (!WebPort.press) WebPort.press = {id: id};
@@ -367,6 +370,7 @@ mergeInto(LibraryManager.library, {
       if (WebPort.boxes[box] !== 0) return;
       WebPort.boxes[box] = value;
       --WebPort.boxesOpen;
+      delete WebPort.closers[box];
       d.close();
       d.remove();
       WebPort.wake();
@@ -383,6 +387,7 @@ mergeInto(LibraryManager.library, {
     });
     // Esc, and the box's closing otherwise: No for a question, else OK.
     d.addEventListener('cancel', function(e) { e.preventDefault(); answer(kind === 1 ? 7 : 1); });
+    WebPort.closers[box] = function() { answer(kind === 1 ? 7 : 1); };
     d.appendChild(title);
     d.appendChild(body);
     d.appendChild(row);
@@ -397,6 +402,32 @@ mergeInto(LibraryManager.library, {
     var a = WebPort.boxes[box] || 0;
     if (a) delete WebPort.boxes[box];
     return a;
+  },
+
+  webport_boxes_close__deps: ['$WebPort'],
+  webport_boxes_close: function() {
+    Object.keys(WebPort.closers).forEach(function(box) {
+      var close = WebPort.closers[box];
+      if (close) close();
+    });
+  },
+
+  webport_place__deps: ['$WebPort'],
+  webport_place: function(id, rel, x, y) {
+    var win = WebPort.windows[id];
+    if (!win) return;
+    var to = WebPort.windows[rel];
+    var left = 0, top = 0, scale = 1;
+    if (to) {
+      var r = to.canvas.getBoundingClientRect();
+      left = r.left;
+      top = r.top;
+      scale = r.width / (to.w || 1);
+    }
+    win.moved = true;
+    win.left = left + x * scale;
+    win.top = top + y * scale;
+    WebPort.place(win);
   },
 
   webport_memory: function() {
