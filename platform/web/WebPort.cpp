@@ -46,6 +46,8 @@ struct Event {
 static_assert(sizeof(Event) == 48);
 
 constexpr const char *kSettingsDir = "/settings";
+// How long the program keeps the page from its turn while it processes without waiting.
+constexpr double kYieldMs = 8;
 
 // A NUL-terminated copy for the page's side.
 std::string terminated(std::string_view s) { return std::string(s); }
@@ -447,6 +449,12 @@ bool TWebPort::paintDirty()
 
 void TWebPort::ProcessPending()
 {
+    // A busy wait calls this in a loop: the page gets its turn now and then, to draw what was
+    // put on the canvases and to take the input, as a desktop's compositor would meanwhile.
+    if (emscripten_get_now() - m_lastYield >= kYieldMs) {
+        webport_wait(0);
+        m_lastYield = emscripten_get_now();
+    }
     handleEvents();
     runTimers();
     paintDirty();
@@ -464,6 +472,7 @@ void TWebPort::WaitEvents(uint32_t maxMs)
         if (due >= 0)
             until = std::min(until, due);
         webport_wait(until - now);
+        m_lastYield = emscripten_get_now();
     }
     ProcessPending();
 }

@@ -95,6 +95,7 @@ private:
     std::map<TTimerId, Timer> m_timers;
     TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
+    double m_lastYield = 0;
     int m_density = 0;
     std::vector<uint32_t> m_rgba; // a dirty rectangle's pixels in the canvas's byte order
 };

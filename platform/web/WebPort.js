@@ -430,6 +430,21 @@ mergeInto(LibraryManager.library, {
     WebPort.place(win);
   },
 
+  // The program has returned: its canvases are gone; the page says so and offers a new start.
+  webport_ended__deps: ['$WebPort'],
+  webport_ended: function() {
+    var ended = document.getElementById('zoravel-ended');
+    if (!ended) {
+      ended = document.createElement('div');
+      ended.id = 'zoravel-ended';
+      ended.textContent = 'Zoravel has ended.';
+      document.body.appendChild(ended);
+    }
+    ended.style.display = 'flex';
+    var again = ended.querySelector('button');
+    if (again) again.focus();
+  },
+
   webport_memory: function() {
     return (navigator.deviceMemory || 0) * 1073741824;
   },
