@@ -440,6 +440,8 @@ mergeInto(LibraryManager.library, {
       ended.textContent = 'Zoravel has ended.';
       document.body.appendChild(ended);
     }
+    // The windows' layer covers the page: it goes with them.
+    WebPort.page().style.display = 'none';
     ended.style.display = 'flex';
     var again = ended.querySelector('button');
     if (again) again.focus();

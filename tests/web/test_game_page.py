@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""The game in its page, in headless Chromium over the DevTools protocol with real input events:
+the splash, then the game window at 1350 ms; a game played with double-clicks and keys to a
+scored row and a win with the record message, the answer read off the strip while the reveal
+key shows it; the exit image that saves and ends the game, the page then offering a new start;
+the record in localStorage with a foreign section kept, read again after a reload; a storage
+that throws giving the error box, with the game going on.
+
+    test_game_page.py PAGE_DIR ASSETS_DIR [SHOTS_DIR]
+
+The pictures to find on the board are the game's own art files, decoded by ImageMagick; the
+screenshots are the browser's. With SHOTS_DIR, the screenshots are kept there."""
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Page, serve, start_browser  # noqa: E402
+
+PAGE, ASSETS = sys.argv[1], sys.argv[2]
+SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+VIEW_W, VIEW_H = 800, 600
+GAME_W, GAME_H = 447, 315
+START, EXIT = (70, 200), (33, 288)
+ANIMAL_X, ANIMAL_TOPS = 155, [46, 91, 136, 180, 225, 270]
+BEST = (359, 14, 29, 19)
+failures = []
+
+# Each canvas's showing and hiding, timed by the page's clock at the port's call (the observer
+# would see it only when the program next lets the page run).
+WATCH = '''
+window.__shown = [];
+const note = (c, value) => {
+  const shown = value !== 'none';
+  if (c.__shown === shown) return;
+  c.__shown = shown;
+  __shown.push([Number(c.dataset.window), c.dataset.splash ? 1 : 0, shown, c.width, c.height, performance.now()]);
+};
+const style = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'style');
+Object.defineProperty(HTMLElement.prototype, 'style', {configurable: true, get() {
+  const s = style.get.call(this);
+  if (this.tagName !== 'CANVAS') return s;
+  const c = this;
+  return new Proxy(s, {
+    get(t, k) { const v = Reflect.get(t, k); return typeof v === 'function' ? v.bind(t) : v; },
+    set(t, k, v) { t[k] = v; if (k === 'display') note(c, v); return true; }});
+}});
+'''
+
+
+def check(ok, what):
+    print(('ok: ' if ok else 'FAIL: ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def rgb_of(path, tmp):
+    """A picture file's width, height and RGB bytes."""
+    out = os.path.join(tmp, 'decoded.rgb')
+    size = subprocess.run(['convert', path, '-format', '%w %h', 'info:'], capture_output=True, text=True,
+                          check=True).stdout.split()
+    subprocess.run(['convert', path, '-depth', '8', f'rgb:{out}'], check=True)
+    return int(size[0]), int(size[1]), open(out, 'rb').read()
+
+
+def crop(img, x, y, w, h):
+    width, _, data = img
+    return b''.join(data[3 * ((y + j) * width + x):3 * ((y + j) * width + x + w)] for j in range(h))
+
+
+class Game:
+    def __init__(self, page, tmp):
+        self.page, self.tmp = page, tmp
+        w, h, strip = rgb_of(os.path.join(ASSETS, 'collection.bmp'), tmp)
+        self.cells = {k: crop((w, h, strip), 16 * (k - 1), 0, 16, 16) for k in range(1, 7)}
+        self.marks = {name: rgb_of(os.path.join(ASSETS, f'{name}.bmp'), tmp)[2] for name in ('tick', 'cross')}
+        self.shots = 0
+
+    def load(self, url=None, go=None):
+        """Navigates (or has `go` do it) and waits for the new document's game window; returns
+        the canvases' showings."""
+        self.page.eval('window.__old = true')
+        if go:
+            go()
+        else:
+            self.page.call('Page.navigate', url=url)
+        end = time.monotonic() + 30
+        while time.monotonic() < end:
+            shown = self.page.eval('window.__old ? [] : window.__shown || []') or []
+            game = [s for s in shown if s[2] and s[3] == GAME_W and s[4] == GAME_H]
+            if game:
+                self.id = game[0][0]
+                self.left, self.top = self.page.rect(f'canvas[data-window="{self.id}"]')[:2]
+                return shown
+            self.page.pump(0.05)
+        print('\n'.join(self.page.lines[-20:]) + '\n' + '\n'.join(self.page.errors), file=sys.stderr)
+        raise SystemExit('the game window never showed')
+
+    def at(self, x, y):
+        return self.left + x + 0.5, self.top + y + 0.5
+
+    def click(self, x, y):
+        self.page.click(*self.at(x, y))
+
+    def double_click(self, x, y):
+        self.page.click(*self.at(x, y), clicks=1)
+        self.page.click(*self.at(x, y), clicks=2)
+
+    def shot(self, name):
+        """The page's screenshot as the game window's RGB pixels (at 1x)."""
+        png = base64.b64decode(self.page.call('Page.captureScreenshot', format='png')['data'])
+        self.shots += 1
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            open(os.path.join(SHOTS, f'{self.shots:02d}-{name}.png'), 'wb').write(png)
+        data = subprocess.run(['convert', 'png:-', '-crop', f'{GAME_W}x{GAME_H}+{round(self.left)}+{round(self.top)}',
+                               '+repage', '-depth', '8', 'rgb:-'], input=png, capture_output=True, check=True).stdout
+        return GAME_W, GAME_H, data
+
+    def animal(self, img, x, y):
+        probe = crop(img, x, y, 16, 16)
+        return next((k for k, cell in self.cells.items() if cell == probe), 0)
+
+    def mark(self, img, x, y):
+        probe = crop(img, x, y, 18, 18)
+        return next((name for name, m in self.marks.items() if m == probe), 'none')
+
+    def entry(self, img, row, k):
+        return self.animal(img, 185 + 24 * (k - 1), 48 + 32 * (row - 1))
+
+    def board_mark(self, img, row, m):
+        return self.mark(img, 313 + 32 * (m - 1), 48 + 32 * (row - 1))
+
+    def canvas_strip(self):
+        """The answer strip's four cells as the canvas holds them now."""
+        b64 = self.page.eval(f'(() => {{ const c = document.querySelector(\'canvas[data-window="{self.id}"]\');'
+                             'const d = c.getContext("2d").getImageData(141, 13, 76, 16).data; let s = "";'
+                             'for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);'
+                             'return btoa(s); })()')
+        img = (76, 16, base64.b64decode(b64))
+        return [self.animal(img, 20 * i, 0) for i in range(4)]
+
+    def reveal(self):
+        """Presses Ctrl+Alt+Z and reads the answer off the strip while it shows."""
+        for _ in range(10):
+            self.page.key('z', 'KeyZ', 90, '', modifiers=3)
+            end = time.monotonic() + 1
+            while time.monotonic() < end:
+                strip = self.canvas_strip()
+                if 0 not in strip:
+                    return strip
+        return None
+
+    def box(self, timeout=5):
+        """The open message box's caption and text, waiting for one."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            got = self.page.eval('(() => { const d = document.querySelector("dialog[open]"); if (!d) return null;'
+                                 'return [d.querySelector("[id^=zoravel-box-caption]").textContent,'
+                                 'd.querySelector("[id^=zoravel-box-text]").textContent, d.getAttribute("aria-labelledby")]; })()')
+            if got:
+                self.open_box = got[2]
+                return got[:2]
+            self.page.pump(0.05)
+        return None
+
+    def box_gone(self, timeout=3):
+        """Whether the box that box() found is closed, waiting for it."""
+        end = time.monotonic() + timeout
+        while self.page.eval(f'document.getElementById({json.dumps(self.open_box)}) !== null'):
+            if time.monotonic() > end:
+                return False
+            self.page.pump(0.05)
+        return True
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix='zoravel-webgame.')
+    server = serve(PAGE)
+    browser = None
+    try:
+        browser, ws_url = start_browser(tmp, VIEW_W, VIEW_H)
+        page = Page(ws_url)
+        page.call('Runtime.enable')
+        page.call('Page.enable')
+        page.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
+        page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=1, mobile=False)
+        url = f'http://127.0.0.1:{server.server_address[1]}/zoravel.html'
+        game = Game(page, tmp)
+
+        # ---- the splash, then the game window at 1350 ms, the splash gone with it
+        shown = game.load(url)
+        splash = [s for s in shown if s[1] and s[2]]
+        check(len(splash) == 1, f'the splash shows first: {shown}')
+        if splash:
+            page.settle(0.3)
+            shown = page.eval('window.__shown')
+            game_at = next(s[5] for s in shown if s[0] == game.id and s[2])
+            gone = [s[5] for s in shown if s[0] == splash[0][0] and not s[2] and s[5] > splash[0][5]]
+            delay = game_at - splash[0][5]
+            check(1350 <= delay <= 1750, f'the game window shows {delay:.0f} ms after the splash')
+            check(len(gone) == 1 and abs(gone[0] - game_at) < 100, f'the splash goes as the game window comes ({gone})')
+        r = page.rect(f'canvas[data-window="{game.id}"]')
+        check(abs(r[0] - (VIEW_W - GAME_W) / 2) <= 1 and abs(r[1] - (VIEW_H - GAME_H) / 2) <= 1 and r[2:4] == [GAME_W, GAME_H],
+              f'the game window is centred in the page at its size: {r[:4]}')
+        fresh_best = crop(game.shot('start'), *BEST)
+
+        # A foreign section for the game to keep; read at the next start.
+        foreign = '[Other]\r\nKeep=\u00e9 \u00fc\r\n'
+        page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
+        game.load(url)
+
+        # ---- a game: Start, the answer by the reveal key, a row of double-clicks, a row of keys
+        game.click(*START)
+        page.settle(0.3)
+        img = game.shot('started')
+        check(img[2][3 * (150 * GAME_W + 300):3 * (150 * GAME_W + 300) + 3] == b'\xff\xff\xff', 'the check board turns white')
+        answer = game.reveal()
+        check(answer is not None and len(set(answer)) == 4, f'the reveal key shows the answer: {answer}')
+        if not answer:
+            raise SystemExit(1)
+        page.settle(0.5)
+        check(game.canvas_strip() == [0, 0, 0, 0], 'the answer is gone again')
+
+        row1 = answer[::-1]
+        for a in row1:
+            game.double_click(ANIMAL_X, ANIMAL_TOPS[a - 1] + 16)
+            page.settle(0.1)
+        page.settle(0.3)
+        img = game.shot('row1')
+        check([game.entry(img, 1, k) for k in range(1, 5)] == row1, 'row 1 holds the double-clicked animals')
+        check([game.board_mark(img, 1, m) for m in range(1, 5)] == ['cross'] * 4,
+              'row 1 is scored: four right animals, none in its place')
+        check(game.box(0.2) is None, 'no message during play')
+
+        for a in answer:
+            page.key(str(a), f'Digit{a}', 48 + a, str(a))
+        box = game.box()
+        m = re.fullmatch(r'Congraulation! You Win The Game In (\d+) Sec', box[1]) if box else None
+        check(box is not None and box[0] == 'Zoravel' and m is not None, f'the win message: {box}')
+        seconds = int(m.group(1)) if m else -1
+        game.shot('win')
+        page.key('Enter', 'Enter', 13, '\r')
+        check(game.box_gone(), 'Enter dismisses the win message')
+        box = game.box()
+        check(box == ['Zoravel', f'Another Congraulation! You have broken the best time record\nNow the best is {seconds} Sec'],
+              f'the record message: {box}')
+        page.key('Enter', 'Enter', 13, '\r')
+        check(game.box_gone(), 'Enter dismisses the record message')
+        page.settle(0.3)
+        img = game.shot('ended')
+        check([game.entry(img, 2, k) for k in range(1, 5)] == answer, 'row 2 holds the keyed animals')
+        check([game.board_mark(img, 2, m) for m in range(1, 5)] == ['tick'] * 4, 'row 2 has four ticks')
+        check([game.animal(img, 141 + 20 * i, 13) for i in range(4)] == answer, 'the strip shows the answer at the end')
+        record_best = crop(img, *BEST)
+        check(record_best != fresh_best, 'the best time display changed with the record')
+
+        # ---- the exit image saves and ends the game; the page offers a new start
+        game.click(*EXIT)
+        end = time.monotonic() + 5
+        while not page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display !== "none"'):
+            if time.monotonic() > end:
+                break
+            page.pump(0.05)
+        check(page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display') == 'flex' and
+              page.eval('document.getElementById("zoravel-ended").innerText').startswith('Zoravel has ended.'),
+              'the page says that Zoravel has ended')
+        check(page.eval('document.querySelectorAll("canvas[data-window]").length') == 0, 'the windows are gone')
+        stored = page.eval('localStorage.getItem("Zoravel.Ini")')
+        check(stored is not None and stored.startswith(foreign) and
+              re.fullmatch(rf'(\r\n)?\[Time\]\r\nBest={seconds}\r\n', stored[len(foreign):]) is not None,
+              f'localStorage holds the record after the foreign section, kept byte for byte: {stored!r}')
+        again = page.rect('#zoravel-ended button')
+        check(again is not None, f'the page offers a new start: {again}')
+        game.load(go=lambda: page.click(again[0] + again[2] / 2, again[1] + again[3] / 2))
+        check(page.eval('location.pathname') == '/zoravel.html', 'the button starts the game again')
+
+        # ---- after the reload the record is the game's
+        check(crop(game.shot('reloaded'), *BEST) == record_best, 'after a reload the best time display shows the record')
+        check(page.eval('localStorage.getItem("Zoravel.Ini")') == stored, 'the stored text is unchanged by the start')
+
+        # ---- a storage that throws: the error box, and the game goes on
+        page.eval('Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); }')
+        game.click(*EXIT)
+        box = game.box()
+        check(box == ['Zoravel', 'Unable to write to Zoravel.Ini.'], f'a failed save shows the error box: {box}')
+        page.key('Enter', 'Enter', 13, '\r')
+        check(game.box_gone(), 'Enter dismisses the error box')
+        page.settle(0.3)
+        check(page.eval(f'getComputedStyle(document.querySelector(\'canvas[data-window="{game.id}"]\')).display') == 'block'
+              and page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display') == 'none',
+              'the game window stays open after the failed save')
+        check(page.eval('localStorage.getItem("Zoravel.Ini")') == stored, 'the stored text stays as it was')
+        game.click(*START)
+        page.settle(0.3)
+        img = game.shot('after-error')
+        check(img[2][3 * (150 * GAME_W + 300):3 * (150 * GAME_W + 300) + 3] == b'\xff\xff\xff',
+              'the game takes input after the error box')
+        check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
+    finally:
+        if browser:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+        server.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)
+    if failures:
+        print(f'{len(failures)} failed', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
