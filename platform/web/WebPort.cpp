@@ -57,11 +57,45 @@ TRect united(const TRect &a, const TRect &b)
     return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
 }
 
+TWebPort *g_port = nullptr; // the one whose page's pagehide comes
+
 } // namespace
 
-TWebPort::TWebPort() { webport_init(kSettingsDir, "Zoravel.Ini"); }
+} // namespace core
 
-TWebPort::~TWebPort() = default;
+// Called by the page's pagehide, while the program sleeps in its wait: it runs to its end at
+// once, and waits for nothing (the page may be gone after it).
+extern "C" EMSCRIPTEN_KEEPALIVE void webport_page_hidden()
+{
+    if (core::g_port)
+        core::g_port->PageHidden();
+}
+
+namespace core {
+
+TWebPort::TWebPort()
+{
+    g_port = this;
+    webport_init(kSettingsDir, "Zoravel.Ini");
+}
+
+TWebPort::~TWebPort()
+{
+    if (g_port == this)
+        g_port = nullptr;
+}
+
+void TWebPort::WatchSessionEnd(TSessionEnd what)
+{
+    if (what == TSessionEnd::DisplayLost)
+        m_watchHidden = true;
+}
+
+void TWebPort::PageHidden()
+{
+    if (m_watchHidden && m_client)
+        m_client->SessionEnding(TSessionNotice{TSessionEnd::PageHidden, 0});
+}
 
 TWebPort::Window *TWebPort::window(TWindowId id)
 {

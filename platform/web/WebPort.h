@@ -42,8 +42,10 @@ public:
     void WaitEvents(uint32_t maxMs) override;
     void RunLoop() override;
     void EndLoop() override;
-    // A page has no signals, and its display is never lost while it runs.
-    void WatchSessionEnd(TSessionEnd) override {}
+    // A page has no signals; its display is lost when the page is hidden or left (pagehide),
+    // told as PageHidden where DisplayLost is watched, from the page's own handler.
+    void WatchSessionEnd(TSessionEnd what) override;
+    void PageHidden();
     // A dialog of the page's own, modal to the whole page.
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
     void CloseMessageBoxes() override;
@@ -95,6 +97,7 @@ private:
     std::map<TTimerId, Timer> m_timers;
     TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
+    bool m_watchHidden = false;
     double m_lastYield = 0;
     int m_density = 0;
     std::vector<uint32_t> m_rgba; // a dirty rectangle's pixels in the canvas's byte order

@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     boxesOpen: 0,
     closers: {},   // message box -> its close box's answer
     scratch: null, // the canvas text is drawn on
+    lastTap: null, // {at, x, y} of a first tap, which a second one soon after makes a double click
 
     page: function() {
       var page = document.getElementById('zoravel-page');
@@ -99,11 +100,22 @@ mergeInto(LibraryManager.library, {
       if (type === 4 && [...e.key].length === 1) text = e.key;
       WebPort.post({type: type, id: 0, key: vk, shift: WebPort.shift(e), repeat: e.repeat ? 1 : 0, text: text});
     },
+    // How much a window is shrunk to fit the page: not at all where it fits.
+    fit: function(win) {
+      var w = win.w || 1, h = win.h || 1;
+      return Math.min(1, window.innerWidth / w, window.innerHeight / h);
+    },
     place: function(win) {
-      // Centred in the page at whole device pixels, until the player moves it.
+      // Centred in the page at whole device pixels, until the player moves it; shrunk whole
+      // where the page is narrower than the window, never cut off.
       var dpr = window.devicePixelRatio || 1;
       var c = win.canvas;
+      var fit = WebPort.fit(win);
       var cw = win.w * WebPort.ratio(), ch = win.h * WebPort.ratio();
+      if (fit < 1) {
+        cw = Math.floor(cw * fit);
+        ch = Math.floor(ch * fit);
+      }
       if (!win.moved) {
         win.left = Math.max(0, Math.round((window.innerWidth * dpr - cw) / 2)) / dpr;
         win.top = Math.max(0, Math.round((window.innerHeight * dpr - ch) / 2)) / dpr;
@@ -115,6 +127,60 @@ mergeInto(LibraryManager.library, {
       c.style.top = win.top + 'px';
       c.style.width = (cw / dpr) + 'px';
       c.style.height = (ch / dpr) + 'px';
+      // A shrunk window is smoothed, as a whole-pixel enlargement is not.
+      c.style.imageRendering = fit < 1 ? 'auto' : 'pixelated';
+    },
+    // Touch: a tap is a click, a second tap soon after at the same place a double click; a
+    // finger that moves drags as a held button does.
+    touch: function(type, id, e) {
+      var t = e.changedTouches[0];
+      if (!t) return;
+      var point = {clientX: t.clientX, clientY: t.clientY, button: 0, buttons: type === 2 ? 0 : 1,
+                   shiftKey: false, altKey: false, ctrlKey: false, detail: 1};
+      if (type === 1) {
+        var last = WebPort.lastTap, now = performance.now();
+        if (last && now - last.at <= 500 && Math.abs(t.clientX - last.x) <= 24 && Math.abs(t.clientY - last.y) <= 24) {
+          point.detail = 2;
+          WebPort.lastTap = null;
+        } else {
+          WebPort.lastTap = {at: now, x: t.clientX, y: t.clientY};
+        }
+      }
+      WebPort.pointer(type, id, point);
+    },
+    // A press, motion or release at a page position, from the mouse or a finger.
+    pointer: function(type, id, e) {
+      if (type === 1) {
+        if (!WebPort.press) WebPort.press = {id: id};
+        WebPort.mouse(1, WebPort.press.id, e);
+        return;
+      }
+      var d = WebPort.drag;
+      if (d) {
+        if (type === 3) {
+          var win = WebPort.windows[d.id];
+          if (win) {
+            // Within the page: a window that fits stays whole in it, a larger one at its top-left.
+            var r = win.canvas.getBoundingClientRect();
+            win.moved = true;
+            win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
+            win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
+            WebPort.place(win);
+          }
+        } else if (!e.buttons) {
+          WebPort.drag = null;
+        }
+        return;
+      }
+      var press = WebPort.press;
+      if (type === 2) {
+        if (!press || !WebPort.windows[press.id]) return;
+        if (!e.buttons) WebPort.press = null;
+        WebPort.mouse(2, press.id, e);
+        return;
+      }
+      if (!id && press) id = press.id;
+      if (id && WebPort.windows[id]) WebPort.mouse(3, id, e);
     },
     // The settings directory's file is the page's: every replacement of it is stored first,
     // and a store that fails fails the rename, so that the save reports it.
@@ -170,33 +236,18 @@ mergeInto(LibraryManager.library, {
     page.style.left = page.style.top = '0';
     page.style.width = page.style.height = '100%';
     page.style.overflow = 'hidden';
+    // No zoom, scroll or panning by the fingers over the game: they are the game's.
+    page.style.touchAction = 'none';
     window.addEventListener('mousemove', function(e) {
-      var d = WebPort.drag;
-      if (d) {
-        var win = WebPort.windows[d.id];
-        if (win) {
-          // Within the page: a window that fits stays whole in it, a larger one at its top-left.
-          var r = win.canvas.getBoundingClientRect();
-          win.moved = true;
-          win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
-          win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
-          WebPort.place(win);
-        }
-        return;
-      }
       var id = WebPort.press ? WebPort.press.id : 0;
       if (!id && e.target && e.target.dataset) id = Number(e.target.dataset.window || 0);
-      if (id && WebPort.windows[id]) WebPort.mouse(3, id, e);
+      WebPort.pointer(3, id, e);
     });
-    window.addEventListener('mouseup', function(e) {
-      if (WebPort.drag) {
-        if (!e.buttons) WebPort.drag = null;
-        return;
-      }
-      var press = WebPort.press;
-      if (!press || !WebPort.windows[press.id]) return;
-      if (!e.buttons) WebPort.press = null;
-      WebPort.mouse(2, press.id, e);
+    window.addEventListener('mouseup', function(e) { WebPort.pointer(2, 0, e); });
+    // The game's settings are saved when the page is hidden or left; the program, asleep in its
+    // wait, runs the save to its end before the handler returns.
+    window.addEventListener('pagehide', function() {
+      if (Module['_webport_page_hidden']) Module['_webport_page_hidden']();
     });
     window.addEventListener('keydown', function(e) { WebPort.key(4, e); });
     window.addEventListener('keyup', function(e) { WebPort.key(5, e); });
@@ -222,11 +273,16 @@ mergeInto(LibraryManager.library, {
     if (splash) c.dataset.splash = '1';
     // A hint lets the pointer through to what lies beneath, as it takes no input.
     if (hint) c.style.pointerEvents = 'none';
+    c.style.touchAction = 'none';
     c.addEventListener('mousedown', function(e) {
       e.preventDefault();
-      if (!WebPort.press) WebPort.press = {id: id};
-      WebPort.mouse(1, WebPort.press.id, e);
+      WebPort.pointer(1, id, e);
     });
+    // The browser makes no mouse events of a touch whose start is taken.
+    c.addEventListener('touchstart', function(e) { e.preventDefault(); WebPort.touch(1, id, e); }, {passive: false});
+    c.addEventListener('touchmove', function(e) { e.preventDefault(); WebPort.touch(3, id, e); }, {passive: false});
+    c.addEventListener('touchend', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
+    c.addEventListener('touchcancel', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     WebPort.page().appendChild(c);
     WebPort.windows[id] = {canvas: c, w: 0, h: 0, density: 1, moved: false};
