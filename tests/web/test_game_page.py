@@ -36,6 +36,8 @@ failures = []
 # would see it only when the program next lets the page run).
 WATCH = '''
 window.__shown = [];
+window.__touches = [];
+addEventListener('touchend', e => setTimeout(() => __touches.push(e.defaultPrevented)), true);
 const note = (c, value) => {
   const shown = value !== 'none';
   if (c.__shown === shown) return;
@@ -97,14 +99,16 @@ class Game:
             game = [s for s in shown if s[2] and s[3] == GAME_W and s[4] == GAME_H]
             if game:
                 self.id = game[0][0]
-                self.left, self.top = self.page.rect(f'canvas[data-window="{self.id}"]')[:2]
+                self.left, self.top, width = self.page.rect(f'canvas[data-window="{self.id}"]')[:3]
+                self.scale = width / GAME_W
                 return shown
             self.page.pump(0.05)
         print('\n'.join(self.page.lines[-20:]) + '\n' + '\n'.join(self.page.errors), file=sys.stderr)
         raise SystemExit('the game window never showed')
 
     def at(self, x, y):
-        return self.left + x + 0.5, self.top + y + 0.5
+        """The page position of the window's pixel (x, y), however the page has sized it."""
+        return self.left + (x + 0.5) * self.scale, self.top + (y + 0.5) * self.scale
 
     def click(self, x, y):
         self.page.click(*self.at(x, y))
@@ -138,14 +142,19 @@ class Game:
     def board_mark(self, img, row, m):
         return self.mark(img, 313 + 32 * (m - 1), 48 + 32 * (row - 1))
 
-    def canvas_strip(self):
-        """The answer strip's four cells as the canvas holds them now."""
+    def canvas(self):
+        """The game window's pixels as its canvas holds them now (at 1x), whatever its size in
+        the page."""
         b64 = self.page.eval(f'(() => {{ const c = document.querySelector(\'canvas[data-window="{self.id}"]\');'
-                             'const d = c.getContext("2d").getImageData(141, 13, 76, 16).data; let s = "";'
+                             f'const d = c.getContext("2d").getImageData(0, 0, {GAME_W}, {GAME_H}).data; let s = "";'
                              'for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);'
                              'return btoa(s); })()')
-        img = (76, 16, base64.b64decode(b64))
-        return [self.animal(img, 20 * i, 0) for i in range(4)]
+        return GAME_W, GAME_H, base64.b64decode(b64)
+
+    def canvas_strip(self):
+        """The answer strip's four cells as the canvas holds them now."""
+        img = self.canvas()
+        return [self.animal(img, 141 + 20 * i, 13) for i in range(4)]
 
     def reveal(self):
         """Presses Ctrl+Alt+Z and reads the answer off the strip while it shows."""
@@ -157,6 +166,27 @@ class Game:
                 if 0 not in strip:
                     return strip
         return None
+
+    def win(self, enter, start=None):
+        """Starts a game (by start(), else a click on Start) and wins it in its first row, each
+        animal entered by enter(animal); dismisses the messages and returns the seconds of the
+        win message, or None."""
+        (start or (lambda: self.click(*START)))()
+        self.page.settle(0.2)
+        answer = self.reveal()
+        if not answer:
+            return None
+        for a in answer:
+            enter(a)
+        box = self.box()
+        m = re.fullmatch(r'Congraulation! You Win The Game In (\d+) Sec', box[1]) if box else None
+        # The win message, and the record message if one comes; no Enter beyond them, which
+        # would press the focused button.
+        while box:
+            self.page.key('Enter', 'Enter', 13, '\r')
+            self.box_gone()
+            box = self.box(1)
+        return int(m.group(1)) if m else None
 
     def box(self, timeout=5):
         """The open message box's caption and text, waiting for one."""
@@ -205,7 +235,8 @@ def main():
             game_at = next(s[5] for s in shown if s[0] == game.id and s[2])
             gone = [s[5] for s in shown if s[0] == splash[0][0] and not s[2] and s[5] > splash[0][5]]
             delay = game_at - splash[0][5]
-            check(1350 <= delay <= 1750, f'the game window shows {delay:.0f} ms after the splash')
+            check(game_at >= 1350 and 1300 <= delay <= 1750,
+                  f'the game window shows {game_at:.0f} ms after the page\'s start, {delay:.0f} ms after the splash')
             check(len(gone) == 1 and abs(gone[0] - game_at) < 100, f'the splash goes as the game window comes ({gone})')
         r = page.rect(f'canvas[data-window="{game.id}"]')
         check(abs(r[0] - (VIEW_W - GAME_W) / 2) <= 1 and abs(r[1] - (VIEW_H - GAME_H) / 2) <= 1 and r[2:4] == [GAME_W, GAME_H],
@@ -303,6 +334,70 @@ def main():
         img = game.shot('after-error')
         check(img[2][3 * (150 * GAME_W + 300):3 * (150 * GAME_W + 300) + 3] == b'\xff\xff\xff',
               'the game takes input after the error box')
+
+        # ---- pagehide saves: a record won, then the page left without the game's close
+        game.load(url)
+        page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
+        game.load(url)
+        seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
+        check(seconds is not None, f'a second game won in {seconds} s')
+        check(page.eval('localStorage.getItem("Zoravel.Ini")') == foreign, 'nothing is saved before the page is left')
+        game.load(url)
+        stored = page.eval('localStorage.getItem("Zoravel.Ini")')
+        check(stored is not None and stored.startswith(foreign) and
+              re.fullmatch(rf'(\r\n)?\[Time\]\r\nBest={seconds}\r\n', stored[len(foreign):]) is not None,
+              f'leaving the page saved the record: {stored!r}')
+
+        # ---- a phone's narrow page: the window shrunk whole, fingers for the mouse, no zoom
+        page.call('Emulation.setDeviceMetricsOverride', width=360, height=640, deviceScaleFactor=1, mobile=True)
+        page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        game.load(url)
+        r = page.rect(f'canvas[data-window="{game.id}"]')
+        fit = game.scale
+        check(358 <= r[2] <= 360 and abs(r[3] - GAME_H * fit) <= 1 and r[0] >= 0 and r[0] + r[2] <= 360 and
+              r[1] >= 0 and r[1] + r[3] <= 640, f'the window is shrunk whole into the 360 px page: {r[:4]}')
+
+        def tap(x, y):
+            page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+            page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+
+        def double_tap(a):
+            x, y = game.at(ANIMAL_X, ANIMAL_TOPS[a - 1] + 16)
+            tap(x, y)
+            page.settle(0.08)
+            tap(x, y)
+            page.settle(0.3)
+
+        seconds = game.win(double_tap, lambda: tap(*game.at(*START)))
+        img = game.canvas()
+        if SHOTS:
+            subprocess.run(['convert', '-size', f'{GAME_W}x{GAME_H}', '-depth', '8', 'rgb:-', os.path.join(SHOTS, 'touch-canvas.png')],
+                           input=img[2], check=True)
+        marks = [game.board_mark(img, 1, m) for m in range(1, 5)]
+        check(seconds is not None and marks == ['tick'] * 4,
+              f'a tap starts the game and double taps enter the animals, to a win in {seconds} s: {marks}')
+        # Headless Chromium zooms on no double tap, so what would keep a browser from it is
+        # checked: the game's taps taken from the browser, and no touch gesture of its own over
+        # the page, which a player cannot zoom.
+        touches = page.eval('__touches')
+        check(len(touches) >= 9 and all(touches), f'the browser gets none of the taps on the game: {touches}')
+        check(page.eval('[document.body, document.getElementById("zoravel-page"),'
+                        f'document.querySelector(\'canvas[data-window="{game.id}"]\')]'
+                        '.map(e => getComputedStyle(e).touchAction)') == ['none'] * 3,
+              'the page, its windows\' layer and the canvas take no touch gesture of the browser\'s')
+        check('user-scalable=no' in page.eval('document.querySelector("meta[name=viewport]").content').replace(' ', ''),
+              'the page is not scalable by the player')
+        check(page.eval('[visualViewport.scale, scrollX, scrollY]') == [1, 0, 0], 'the page is neither zoomed nor scrolled')
+        # A finger on the move handle drags the window.
+        x, y = game.at(420, 20)
+        page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+        for i in range(1, 6):
+            page.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[{'x': x, 'y': y + 30 * i}])
+        page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+        page.settle(0.3)
+        moved = page.rect(f'canvas[data-window="{game.id}"]')
+        check(abs(moved[1] - r[1] - 150) <= 1 and abs(moved[0] - r[0]) <= 1,
+              f'a finger on the move handle drags the window down by 150 px: {r[:2]} to {moved[:2]}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
     finally:
         if browser:
