@@ -26,6 +26,9 @@ void webport_wait(double ms); // returns early when an event comes
 int webport_box_open(const char *caption, const char *text, int kind);
 int webport_box_answer(int box);
 void webport_boxes_close();
+void webport_ax_nodes(uint32_t id, const char *json);
+void webport_ax_focus(uint32_t id, uint32_t node);
+void webport_ax_announce(uint32_t id, const char *text);
 double webport_memory();
 int webport_group_separator(char *out, int size);
 void webport_measure(const char *family, int size, int style, const char *text, int32_t *metrics);
@@ -38,7 +41,7 @@ namespace core {
 namespace {
 
 // What the page queues, in the order of the ints webport_next_event writes.
-enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp };
+enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp, evAccessAction, evAccessFocus };
 struct Event {
     int32_t Type, Window, Button, X, Y, Shift, Key, Repeat;
     char Text[16];
@@ -51,6 +54,41 @@ constexpr double kYieldMs = 8;
 
 // A NUL-terminated copy for the page's side.
 std::string terminated(std::string_view s) { return std::string(s); }
+
+// A JSON string of UTF-8 text.
+std::string quoted(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char ch : s) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + '"';
+}
+
+const char *roleName(TAccessibleRole role)
+{
+    switch (role) {
+    case TAccessibleRole::PushButton: return "button";
+    case TAccessibleRole::ToggleButton: return "toggle";
+    case TAccessibleRole::Graphic: return "graphic";
+    case TAccessibleRole::Label: return "label";
+    case TAccessibleRole::ReadOnlyText: return "text";
+    case TAccessibleRole::StatusBar: return "status";
+    case TAccessibleRole::None: break;
+    }
+    return "";
+}
 
 TRect united(const TRect &a, const TRect &b)
 {
@@ -363,6 +401,24 @@ bool TWebPort::handleEvents()
                 m_client->MouseMove(input);
             break;
         }
+        case evAccessAction:
+        case evAccessFocus: {
+            // A screen reader's press or focus of a mirrored node, while its window takes input
+            // and the node is enabled.
+            const TWindowId target = TWindowId(e.Window);
+            const Window *w = window(target);
+            if (!w || !takesInput(target))
+                break;
+            const auto it = std::find_if(w->Nodes.begin(), w->Nodes.end(),
+                                         [&](const TAccessibleNode &n) { return n.Id == uint32_t(e.Key); });
+            if (it == w->Nodes.end() || !(it->States & asEnabled))
+                break;
+            if (e.Type == evAccessAction && it->HasAction)
+                m_client->AccessibleAction(target, it->Id);
+            else if (e.Type == evAccessFocus && (it->States & asFocusable))
+                m_client->AccessibleFocus(target, it->Id);
+            break;
+        }
         case evKeyDown:
         case evKeyUp: {
             if (!takesInput(m_active))
@@ -563,8 +619,39 @@ TColor TWebPort::SystemColor(int index) { return ClassicSystemColor(index); }
 
 void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nodes)
 {
-    if (Window *w = window(id))
-        w->Nodes = std::move(nodes);
+    Window *w = window(id);
+    if (!w)
+        return;
+    w->Nodes = std::move(nodes);
+    std::string json = "[";
+    for (const TAccessibleNode &n : w->Nodes) {
+        if (n.Role == TAccessibleRole::None)
+            continue;
+        if (json.size() > 1)
+            json += ',';
+        json += "{\"id\":" + std::to_string(n.Id) + ",\"role\":" + quoted(roleName(n.Role)) +
+                ",\"name\":" + quoted(n.Name) + ",\"description\":" + quoted(n.Description) +
+                ",\"shortcut\":" + quoted(n.Shortcut) + ",\"text\":" + quoted(n.Text) +
+                ",\"states\":" + std::to_string(n.States) + ",\"action\":" + (n.HasAction ? "true" : "false") +
+                ",\"labelFor\":" + std::to_string(n.LabelFor) + ",\"bounds\":[" + std::to_string(n.Bounds.Left) + ',' +
+                std::to_string(n.Bounds.Top) + ',' + std::to_string(n.Bounds.Width()) + ',' +
+                std::to_string(n.Bounds.Height()) + "]}";
+    }
+    json += ']';
+    webport_ax_nodes(id, json.c_str());
+}
+
+void TWebPort::AccessibleChanged(TWindowId id, uint32_t node, uint8_t changes)
+{
+    // The nodes came just before with their new names, texts and states; the focus is moved.
+    if (window(id) && (changes & acFocus))
+        webport_ax_focus(id, node);
+}
+
+void TWebPort::Announce(TWindowId id, std::string_view text)
+{
+    if (window(id))
+        webport_ax_announce(id, terminated(text).c_str());
 }
 
 TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)

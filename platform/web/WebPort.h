@@ -54,10 +54,14 @@ public:
     std::string NumberGroupSeparator() override;
     int Density() override;
     TColor SystemColor(int index) override;
-    // Not told to a screen reader yet: the nodes are kept, and nothing else happens.
+    // The nodes mirrored as elements laid over the window's canvas, which is what the
+    // browser's accessibility tree, and so a screen reader, reads; Announce speaks from the
+    // status bar's polite live region. A page cannot tell whether a screen reader listens, so
+    // the core is told that one always does.
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
-    void AccessibleChanged(TWindowId, uint32_t, uint8_t) override {}
-    void Announce(TWindowId, std::string_view) override {}
+    void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
+    void Announce(TWindowId window, std::string_view text) override;
+    bool ScreenReaderActive() override { return true; }
     TTextMetrics MeasureText(const TTypeface &font, std::string_view utf8) override;
     void DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                   std::string_view utf8, const TRect &clip) override;

@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     boxesOpen: 0,
     closers: {},   // message box -> its close box's answer
     scratch: null, // the canvas text is drawn on
+    focusing: false, // while the port moves the focus itself
     lastTap: null, // {at, x, y} of a first tap, which a second one soon after makes a double click
 
     page: function() {
@@ -127,8 +128,68 @@ mergeInto(LibraryManager.library, {
       c.style.top = win.top + 'px';
       c.style.width = (cw / dpr) + 'px';
       c.style.height = (ch / dpr) + 'px';
+      if (win.ax) {
+        var a = win.ax.style;
+        a.left = c.style.left;
+        a.top = c.style.top;
+        a.width = c.style.width;
+        a.height = c.style.height;
+        a.zIndex = c.style.zIndex;
+      }
       // A shrunk window is smoothed, as a whole-pixel enlargement is not.
       c.style.imageRendering = fit < 1 ? 'auto' : 'pixelated';
+    },
+    // The window's accessibility mirror: elements over its canvas, one a node, that take no
+    // pointer and show nothing, but are what the browser's accessibility tree holds.
+    mirror: function(id) {
+      var win = WebPort.windows[id];
+      if (!win) return null;
+      if (!win.ax) {
+        var ax = document.createElement('div');
+        ax.className = 'zoravel-ax';
+        ax.dataset.window = id;
+        ax.setAttribute('role', 'application');
+        ax.setAttribute('aria-label', win.canvas.getAttribute('aria-label') || '');
+        ax.style.cssText = 'position: absolute; pointer-events: none; opacity: 0; overflow: hidden;';
+        ax.style.display = win.canvas.style.display;
+        WebPort.page().appendChild(ax);
+        win.ax = ax;
+        win.nodes = {};
+        // The mirror is what a screen reader reads of the window, not the canvas's pixels.
+        win.canvas.setAttribute('aria-hidden', 'true');
+        WebPort.place(win);
+      }
+      return win;
+    },
+    element: function(win, id, node) {
+      var tags = {button: 'button', toggle: 'button', graphic: 'div', label: 'div', text: 'ul', status: 'div'};
+      var el = win.nodes[node.id];
+      if (el && el.dataset.role === node.role) return el;
+      if (el) el.remove();
+      el = document.createElement(tags[node.role] || 'div');
+      el.dataset.role = node.role;
+      el.dataset.node = node.id;
+      el.style.position = 'absolute';
+      el.style.margin = el.style.padding = '0';
+      if (node.role === 'button' || node.role === 'toggle') {
+        el.type = 'button';
+        el.tabIndex = -1; // the game's own Tab order, not the page's
+        el.addEventListener('click', function() {
+          WebPort.post({type: 6, id: id, key: node.id});
+        });
+      } else if (node.role === 'graphic') {
+        el.setAttribute('role', 'img');
+      } else if (node.role === 'label') {
+        el.setAttribute('role', 'group');
+      } else if (node.role === 'status') {
+        el.setAttribute('role', 'status');
+        el.setAttribute('aria-live', 'polite');
+      }
+      el.addEventListener('focus', function() {
+        if (!WebPort.focusing) WebPort.post({type: 7, id: id, key: node.id});
+      });
+      win.nodes[node.id] = el;
+      return el;
     },
     // Touch: a tap is a click, a second tap soon after at the same place a double click; a
     // finger that moves drags as a held button does.
@@ -293,6 +354,7 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     win.canvas.remove();
+    if (win.ax) win.ax.remove();
     delete WebPort.windows[id];
     if (WebPort.press && WebPort.press.id === id) WebPort.press = null;
     if (WebPort.drag && WebPort.drag.id === id) WebPort.drag = null;
@@ -301,7 +363,9 @@ mergeInto(LibraryManager.library, {
   webport_title__deps: ['$WebPort'],
   webport_title: function(id, title) {
     var win = WebPort.windows[id];
-    if (win) win.canvas.setAttribute('aria-label', UTF8ToString(title));
+    if (!win) return;
+    win.canvas.setAttribute('aria-label', UTF8ToString(title));
+    if (win.ax) win.ax.setAttribute('aria-label', UTF8ToString(title));
   },
 
   webport_size__deps: ['$WebPort'],
@@ -322,13 +386,16 @@ mergeInto(LibraryManager.library, {
     if (!win) return;
     if (shown) WebPort.place(win);
     win.canvas.style.display = shown ? 'block' : 'none';
+    if (win.ax) win.ax.style.display = win.canvas.style.display;
     if (!shown && WebPort.press && WebPort.press.id === id) WebPort.press = null;
   },
 
   webport_z__deps: ['$WebPort'],
   webport_z: function(id, z) {
     var win = WebPort.windows[id];
-    if (win) win.canvas.style.zIndex = z;
+    if (!win) return;
+    win.canvas.style.zIndex = z;
+    if (win.ax) win.ax.style.zIndex = z;
   },
 
   webport_put__deps: ['$WebPort'],
@@ -501,6 +568,74 @@ mergeInto(LibraryManager.library, {
     ended.style.display = 'flex';
     var again = ended.querySelector('button');
     if (again) again.focus();
+  },
+
+  webport_ax_nodes__deps: ['$WebPort'],
+  webport_ax_nodes: function(id, json) {
+    var win = WebPort.mirror(id);
+    if (!win) return;
+    var nodes = JSON.parse(UTF8ToString(json));
+    var keep = {};
+    var w = win.w || 1, h = win.h || 1;
+    nodes.forEach(function(node, i) {
+      var el = WebPort.element(win, id, node);
+      keep[node.id] = true;
+      var b = node.bounds;
+      el.style.left = (100 * b[0] / w) + '%';
+      el.style.top = (100 * b[1] / h) + '%';
+      el.style.width = (100 * b[2] / w) + '%';
+      el.style.height = (100 * b[3] / h) + '%';
+      el.hidden = !(node.states & 2) && node.role !== 'status';
+      var set = function(name, value) {
+        if (value) el.setAttribute(name, value); else el.removeAttribute(name);
+      };
+      set('aria-description', node.description);
+      set('aria-keyshortcuts', node.shortcut);
+      if (node.role === 'button' || node.role === 'toggle') {
+        if (el.textContent !== node.name) el.textContent = node.name;
+        el.disabled = !(node.states & 1);
+        if (node.role === 'toggle') el.setAttribute('aria-pressed', (node.states & 8) ? 'true' : 'false');
+      } else if (node.role === 'text') {
+        set('aria-label', node.name);
+        var lines = node.text ? node.text.split('\n') : [];
+        while (el.children.length > lines.length) el.lastChild.remove();
+        lines.forEach(function(line, n) {
+          var li = el.children[n] || el.appendChild(document.createElement('li'));
+          if (li.textContent !== line) li.textContent = line;
+        });
+      } else if (node.role === 'status') {
+        set('aria-label', node.name);
+      } else {
+        set('aria-label', node.name);
+        if (node.role === 'label' && el.textContent !== node.text) el.textContent = node.text;
+      }
+      if (win.ax.children[i] !== el) win.ax.insertBefore(el, win.ax.children[i] || null);
+    });
+    Object.keys(win.nodes).forEach(function(n) {
+      if (!keep[n]) {
+        win.nodes[n].remove();
+        delete win.nodes[n];
+      }
+    });
+  },
+
+  webport_ax_focus__deps: ['$WebPort'],
+  webport_ax_focus: function(id, node) {
+    var win = WebPort.windows[id];
+    var el = win && win.nodes && win.nodes[node];
+    if (!el || WebPort.boxesOpen || document.activeElement === el) return;
+    if (el.tabIndex < 0 && el.tagName !== 'BUTTON') el.tabIndex = -1;
+    WebPort.focusing = true;
+    el.focus({preventScroll: true});
+    WebPort.focusing = false;
+  },
+
+  webport_ax_announce__deps: ['$WebPort'],
+  webport_ax_announce: function(id, text) {
+    var win = WebPort.windows[id];
+    if (!win || !win.nodes) return;
+    var bar = Object.values(win.nodes).find(function(el) { return el.dataset.role === 'status'; });
+    if (bar) bar.textContent = UTF8ToString(text);
   },
 
   webport_memory: function() {
