@@ -585,7 +585,8 @@ mergeInto(LibraryManager.library, {
       el.style.top = (100 * b[1] / h) + '%';
       el.style.width = (100 * b[2] / w) + '%';
       el.style.height = (100 * b[3] / h) + '%';
-      el.hidden = !(node.states & 2) && node.role !== 'status';
+      // A text hidden on the screen still reads what it holds (a paused board reads Paused).
+      el.hidden = !(node.states & 2) && node.role !== 'status' && node.role !== 'text';
       var set = function(name, value) {
         if (value) el.setAttribute(name, value); else el.removeAttribute(name);
       };
