@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     closers: {},   // message box -> its close box's answer
     scratch: null, // the canvas text is drawn on
     focusing: false, // while the port moves the focus itself
+    ended: false,    // once the program has returned
     lastTap: null, // {at, x, y} of a first tap, which a second one soon after makes a double click
 
     page: function() {
@@ -308,7 +309,7 @@ mergeInto(LibraryManager.library, {
     // The game's settings are saved when the page is hidden or left; the program, asleep in its
     // wait, runs the save to its end before the handler returns.
     window.addEventListener('pagehide', function() {
-      if (Module['_webport_page_hidden']) Module['_webport_page_hidden']();
+      if (!WebPort.ended && Module['_webport_page_hidden']) Module['_webport_page_hidden']();
     });
     window.addEventListener('keydown', function(e) { WebPort.key(4, e); });
     window.addEventListener('keyup', function(e) { WebPort.key(5, e); });
@@ -556,6 +557,8 @@ mergeInto(LibraryManager.library, {
   // The program has returned: its canvases are gone; the page says so and offers a new start.
   webport_ended__deps: ['$WebPort'],
   webport_ended: function() {
+    // Its windows are gone, and with them what a save would read.
+    WebPort.ended = true;
     var ended = document.getElementById('zoravel-ended');
     if (!ended) {
       ended = document.createElement('div');
