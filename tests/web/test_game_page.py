@@ -27,7 +27,7 @@ PAGE, ASSETS = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
 VIEW_W, VIEW_H = 800, 600
 GAME_W, GAME_H = 447, 315
-START, EXIT = (70, 200), (33, 288)
+START, EXIT, BANNER = (70, 200), (33, 288), (50, 20)
 ANIMAL_X, ANIMAL_TOPS = 155, [46, 91, 136, 180, 225, 270]
 BEST = (359, 14, 29, 19)
 failures = []
@@ -99,12 +99,16 @@ class Game:
             game = [s for s in shown if s[2] and s[3] == GAME_W and s[4] == GAME_H]
             if game:
                 self.id = game[0][0]
-                self.left, self.top, width = self.page.rect(f'canvas[data-window="{self.id}"]')[:3]
-                self.scale = width / GAME_W
+                self.locate()
                 return shown
             self.page.pump(0.05)
         print('\n'.join(self.page.lines[-20:]) + '\n' + '\n'.join(self.page.errors), file=sys.stderr)
         raise SystemExit('the game window never showed')
+
+    def locate(self):
+        """Where the page shows the game window now, and how much it shrinks it."""
+        self.left, self.top, width = self.page.rect(f'canvas[data-window="{self.id}"]')[:3]
+        self.scale = width / GAME_W
 
     def at(self, x, y):
         """The page position of the window's pixel (x, y), however the page has sized it."""
@@ -293,6 +297,26 @@ def main():
         record_best = crop(img, *BEST)
         check(record_best != fresh_best, 'the best time display changed with the record')
 
+        # ---- the About window from the banner: modal over the game, closed by Esc or Enter
+        for close in (('Escape', 'Escape', 27, ''), ('Enter', 'Enter', 13, '\r')):
+            before = len(page.eval('window.__shown'))
+            game.click(*BANNER)
+            page.settle(0.5)
+            about = [s for s in page.eval('window.__shown')[before:] if s[2] and s[0] != game.id and not s[1]]
+            if not check(len(about) == 1, f'the banner opens the About window ({close[0]})'):
+                break
+            rect = page.rect(f'canvas[data-window="{about[0][0]}"]')
+            game_rect = page.rect(f'canvas[data-window="{game.id}"]')
+            check(rect[4] > game_rect[4], 'the About window is above the game window')
+            board = crop(game.shot('about'), 180, 300, 20, 10)
+            game.click(*START)
+            page.settle(0.3)
+            check(crop(game.shot('about-click'), 180, 300, 20, 10) == board, 'a click on Start does nothing under it')
+            page.key(*close)
+            page.settle(0.3)
+            check(page.eval(f'getComputedStyle(document.querySelector(\'canvas[data-window="{about[0][0]}"]\')).display')
+                  == 'none', f'{close[0]} closes the About window')
+
         # ---- the exit image saves and ends the game; the page offers a new start
         game.click(*EXIT)
         end = time.monotonic() + 5
@@ -339,8 +363,20 @@ def main():
         game.load(url)
         page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
         game.load(url)
+        # Leaving a running game asks first; No (here by Esc) goes on with it.
+        game.click(*START)
+        page.settle(0.2)
+        game.click(*EXIT)
+        box = game.box()
+        check(box == ['Exit', 'Do you really want to leave?, \nthe game have not finished yet!'], f'the exit question: {box}')
+        page.key('Escape', 'Escape', 27)
+        check(game.box_gone(), 'Esc answers the exit question')
+        game.double_click(ANIMAL_X, ANIMAL_TOPS[0] + 16)
+        page.settle(0.3)
+        check(game.entry(game.shot('after-no'), 1, 1) == 1, 'after No the game goes on and takes an entry')
         seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
         check(seconds is not None, f'a second game won in {seconds} s')
+        best = seconds
         check(page.eval('localStorage.getItem("Zoravel.Ini")') == foreign, 'nothing is saved before the page is left')
         game.load(url)
         stored = page.eval('localStorage.getItem("Zoravel.Ini")')
@@ -369,6 +405,7 @@ def main():
             page.settle(0.3)
 
         seconds = game.win(double_tap, lambda: tap(*game.at(*START)))
+        best = min(best, seconds if seconds is not None else best)
         img = game.canvas()
         if SHOTS:
             subprocess.run(['convert', '-size', f'{GAME_W}x{GAME_H}', '-depth', '8', 'rgb:-', os.path.join(SHOTS, 'touch-canvas.png')],
@@ -398,6 +435,28 @@ def main():
         moved = page.rect(f'canvas[data-window="{game.id}"]')
         check(abs(moved[1] - r[1] - 150) <= 1 and abs(moved[0] - r[0]) <= 1,
               f'a finger on the move handle drags the window down by 150 px: {r[:2]} to {moved[:2]}')
+
+        # Yes (Enter, the default) to the exit question ends the game with its save.
+        # (The game writes the file it read at start, with its best time; what it writes over
+        # shows that it wrote.)
+        page.eval('localStorage.setItem("Zoravel.Ini", "[Time]\\r\\nBest=998\\r\\n")')
+        game.locate()
+        tap(*game.at(*START))
+        page.settle(0.2)
+        tap(*game.at(*EXIT))
+        check(game.box() is not None and game.box()[0] == 'Exit', 'the question again')
+        page.key('Enter', 'Enter', 13, '\r')
+        end = time.monotonic() + 5
+        while page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display') == 'none':
+            if time.monotonic() > end:
+                break
+            page.pump(0.05)
+        check(page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display') == 'flex',
+              'Yes ends the game')
+        saved = page.eval('localStorage.getItem("Zoravel.Ini")')
+        check(saved is not None and saved.startswith(foreign) and
+              re.fullmatch(rf'(\r\n)?\[Time\]\r\nBest={best}\r\n', saved[len(foreign):]) is not None,
+              f'and saves the best time, {best} from the games won before: {saved!r}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
     finally:
         if browser:
