@@ -118,12 +118,16 @@ mergeInto(LibraryManager.library, {
         cw = Math.floor(cw * fit);
         ch = Math.floor(ch * fit);
       }
+      // Where the ratio is whole, at whole CSS pixels too: Chromium puts a canvas there anyway.
+      var snap = function(css) {
+        return Number.isInteger(dpr) ? Math.round(css) : Math.round(css * dpr) / dpr;
+      };
       if (!win.moved) {
-        win.left = Math.max(0, Math.round((window.innerWidth * dpr - cw) / 2)) / dpr;
-        win.top = Math.max(0, Math.round((window.innerHeight * dpr - ch) / 2)) / dpr;
+        win.left = snap(Math.max(0, (window.innerWidth - cw / dpr) / 2));
+        win.top = snap(Math.max(0, (window.innerHeight - ch / dpr) / 2));
       } else {
-        win.left = Math.round(win.left * dpr) / dpr;
-        win.top = Math.round(win.top * dpr) / dpr;
+        win.left = snap(win.left);
+        win.top = snap(win.top);
       }
       c.style.left = win.left + 'px';
       c.style.top = win.top + 'px';

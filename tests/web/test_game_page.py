@@ -80,10 +80,19 @@ def crop(img, x, y, w, h):
 class Game:
     def __init__(self, page, tmp):
         self.page, self.tmp = page, tmp
-        w, h, strip = rgb_of(os.path.join(ASSETS, 'collection.bmp'), tmp)
-        self.cells = {k: crop((w, h, strip), 16 * (k - 1), 0, 16, 16) for k in range(1, 7)}
-        self.marks = {name: rgb_of(os.path.join(ASSETS, f'{name}.bmp'), tmp)[2] for name in ('tick', 'cross')}
+        self.k = 1      # device pixels a pixel, set before a load
+        self.art = {}   # k -> (the animal cells, the marks) of the art of that density
         self.shots = 0
+
+    def pictures(self):
+        if self.k not in self.art:
+            suffix = '' if self.k == 1 else f'@{self.k}x'
+            w, h, strip = rgb_of(os.path.join(ASSETS, f'collection{suffix}.bmp'), self.tmp)
+            n = 16 * self.k
+            cells = {a: crop((w, h, strip), n * (a - 1), 0, n, n) for a in range(1, 7)}
+            marks = {name: rgb_of(os.path.join(ASSETS, f'{name}{suffix}.bmp'), self.tmp)[2] for name in ('tick', 'cross')}
+            self.art[self.k] = cells, marks
+        return self.art[self.k]
 
     def load(self, url=None, go=None):
         """Navigates (or has `go` do it) and waits for the new document's game window; returns
@@ -96,7 +105,7 @@ class Game:
         end = time.monotonic() + 30
         while time.monotonic() < end:
             shown = self.page.eval('window.__old ? [] : window.__shown || []') or []
-            game = [s for s in shown if s[2] and s[3] == GAME_W and s[4] == GAME_H]
+            game = [s for s in shown if s[2] and s[3] == GAME_W * self.k and s[4] == GAME_H * self.k]
             if game:
                 self.id = game[0][0]
                 self.locate()
@@ -122,23 +131,27 @@ class Game:
         self.page.click(*self.at(x, y), clicks=2)
 
     def shot(self, name):
-        """The page's screenshot as the game window's RGB pixels (at 1x)."""
+        """The page's screenshot as the game window's RGB device pixels."""
         png = base64.b64decode(self.page.call('Page.captureScreenshot', format='png')['data'])
         self.shots += 1
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             open(os.path.join(SHOTS, f'{self.shots:02d}-{name}.png'), 'wb').write(png)
-        data = subprocess.run(['convert', 'png:-', '-crop', f'{GAME_W}x{GAME_H}+{round(self.left)}+{round(self.top)}',
+        k = self.k
+        data = subprocess.run(['convert', 'png:-', '-crop', f'{GAME_W * k}x{GAME_H * k}+{round(self.left * k)}+{round(self.top * k)}',
                                '+repage', '-depth', '8', 'rgb:-'], input=png, capture_output=True, check=True).stdout
-        return GAME_W, GAME_H, data
+        return GAME_W * k, GAME_H * k, data
 
     def animal(self, img, x, y):
-        probe = crop(img, x, y, 16, 16)
-        return next((k for k, cell in self.cells.items() if cell == probe), 0)
+        """The animal whose cell is at the window's pixel (x, y) of device pixels img, or 0."""
+        k = self.k
+        probe = crop(img, x * k, y * k, 16 * k, 16 * k)
+        return next((a for a, cell in self.pictures()[0].items() if cell == probe), 0)
 
     def mark(self, img, x, y):
-        probe = crop(img, x, y, 18, 18)
-        return next((name for name, m in self.marks.items() if m == probe), 'none')
+        k = self.k
+        probe = crop(img, x * k, y * k, 18 * k, 18 * k)
+        return next((name for name, m in self.pictures()[1].items() if m == probe), 'none')
 
     def entry(self, img, row, k):
         return self.animal(img, 185 + 24 * (k - 1), 48 + 32 * (row - 1))
@@ -147,13 +160,14 @@ class Game:
         return self.mark(img, 313 + 32 * (m - 1), 48 + 32 * (row - 1))
 
     def canvas(self):
-        """The game window's pixels as its canvas holds them now (at 1x), whatever its size in
+        """The game window's device pixels as its canvas holds them now, whatever its size in
         the page."""
+        k = self.k
         b64 = self.page.eval(f'(() => {{ const c = document.querySelector(\'canvas[data-window="{self.id}"]\');'
-                             f'const d = c.getContext("2d").getImageData(0, 0, {GAME_W}, {GAME_H}).data; let s = "";'
+                             f'const d = c.getContext("2d").getImageData(0, 0, {GAME_W * k}, {GAME_H * k}).data; let s = "";'
                              'for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);'
                              'return btoa(s); })()')
-        return GAME_W, GAME_H, base64.b64decode(b64)
+        return GAME_W * k, GAME_H * k, base64.b64decode(b64)
 
     def canvas_strip(self):
         """The answer strip's four cells as the canvas holds them now."""
@@ -383,6 +397,22 @@ def main():
         check(stored is not None and stored.startswith(foreign) and
               re.fullmatch(rf'(\r\n)?\[Time\]\r\nBest={seconds}\r\n', stored[len(foreign):]) is not None,
               f'leaving the page saved the record: {stored!r}')
+
+        # ---- dense screens: the game drawn at 2 and 3 device pixels a pixel with the art of
+        # that density
+        for k in (2, 3):
+            game.k = k
+            page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=k, mobile=False)
+            game.load(url)
+            r = page.rect(f'canvas[data-window="{game.id}"]')
+            check(r[2:4] == [GAME_W, GAME_H], f'at {k}x the window keeps its size in the page: {r[:4]}')
+            seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
+            img = game.shot(f'dense-{k}x')
+            answer = [game.animal(img, 141 + 20 * i, 13) for i in range(4)]
+            check(seconds is not None and 0 not in answer and [game.entry(img, 1, e) for e in range(1, 5)] == answer,
+                  f'at {k}x a game is won, its row and the answer drawn with the {k}x animals: {answer}')
+            check([game.board_mark(img, 1, m) for m in range(1, 5)] == ['tick'] * 4, f'at {k}x the ticks are the {k}x ones')
+        game.k = 1
 
         # ---- a phone's narrow page: the window shrunk whole, fingers for the mouse, no zoom
         page.call('Emulation.setDeviceMetricsOverride', width=360, height=640, deviceScaleFactor=1, mobile=True)
