@@ -29,6 +29,7 @@ void webport_boxes_close();
 void webport_ax_nodes(uint32_t id, const char *json);
 void webport_ax_focus(uint32_t id, uint32_t node);
 void webport_ax_announce(uint32_t id, const char *text);
+void webport_ax_inert(uint32_t id, int inert);
 double webport_memory();
 int webport_group_separator(char *out, int size);
 void webport_measure(const char *family, int size, int style, const char *text, int32_t *metrics);
@@ -228,6 +229,7 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
     if (shown) {
         // Shown on top of the others, with its pixels, and active, as a window manager does.
         raise(id);
+        restack();
         w->Dirty = false;
         Invalidate(id, Rect(0, 0, w->Width, w->Height));
         paintDirty();
@@ -235,6 +237,7 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
         activate(id);
     } else {
         webport_show(id, 0);
+        restack();
         if (m_pressed == id)
             m_pressed = 0;
         if (m_active == id) {
@@ -332,6 +335,9 @@ void TWebPort::restack()
                 add(id);
     for (size_t i = 0; i < order.size(); ++i)
         webport_z(order[i], int(i) + 1);
+    // A screen reader reaches only the windows that take input, as the player does.
+    for (const auto &[id, w] : m_windows)
+        webport_ax_inert(id, w.Shown && !takesInput(id));
 }
 
 // On top of the windows of its kind, with the windows it owns above it, as a click or a showing
@@ -355,6 +361,11 @@ void TWebPort::activate(TWindowId id)
         m_client->ActiveChanged(before, false);
     if (m_client)
         m_client->ActiveChanged(id, true);
+    // The reader's focus goes with the window's: to its focused node.
+    if (const Window *w = window(id))
+        for (const TAccessibleNode &n : w->Nodes)
+            if (n.States & asFocused)
+                webport_ax_focus(id, n.Id);
 }
 
 void TWebPort::activateTop()

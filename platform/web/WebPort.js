@@ -638,6 +638,12 @@ mergeInto(LibraryManager.library, {
     WebPort.focusing = false;
   },
 
+  webport_ax_inert__deps: ['$WebPort'],
+  webport_ax_inert: function(id, inert) {
+    var win = WebPort.windows[id];
+    if (win && win.ax) win.ax.inert = !!inert;
+  },
+
   webport_ax_announce__deps: ['$WebPort'],
   webport_ax_announce: function(id, text) {
     var win = WebPort.windows[id];

@@ -128,6 +128,17 @@ def main():
         check(any(n for n in tree.focused() if n.get('name', {}).get('value') == 'Start New'),
               'the focus is on Start New, as on the window')
 
+        # ---- the About window from the banner's node: the focus in it, the game out of reach
+        tree.press('button', 'About Zoravel')
+        ok = wait(tree, lambda t: [n for n in t.focused() if n['role']['value'] == 'button' and
+                                   n.get('name', {}).get('value') == 'OK'])
+        check(bool(ok), 'the About window opens with the focus on its OK button')
+        check(tree.one('button', 'Start New') is None and tree.one('button', 'Penguin') is None,
+              'the game window is out of the reader\'s reach while the About window shows')
+        tree.press('button', 'OK')
+        check(wait(tree, lambda t: t.one('button', 'OK') is None and t.one('button', 'Start New') is not None),
+              'OK closes it, and the game window is back')
+
         # ---- a game through the tree's nodes
         tree.press('button', 'Start New')
         said = wait(tree, lambda t: t.status() if t.status() else None)
