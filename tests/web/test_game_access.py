@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Page, serve, start_browser  # noqa: E402
 from test_game_page import VIEW_H, VIEW_W, WATCH, Game, check, failures  # noqa: E402
