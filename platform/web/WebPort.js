@@ -517,7 +517,24 @@ mergeInto(LibraryManager.library, {
     d.addEventListener('cancel', function(e) { e.preventDefault(); answer(kind === 1 ? 7 : 1); });
     WebPort.closers[box] = function() { answer(kind === 1 ? 7 : 1); };
     d.appendChild(title);
-    d.appendChild(body);
+    // The box's icon: the question mark of a question, the stop sign of an error; none else.
+    var icons = {1: ['question', '#0000c0', '?'], 2: ['stop', '#c00000', '\u2715']};
+    var icon = icons[kind];
+    if (icon) {
+      var line = document.createElement('div');
+      line.style.cssText = 'display: flex; align-items: center; padding-left: 12px;';
+      var sign = document.createElement('span');
+      sign.dataset.icon = icon[0];
+      sign.setAttribute('aria-hidden', 'true');
+      sign.textContent = icon[2];
+      sign.style.cssText = 'flex: none; width: 32px; height: 32px; border-radius: 50%; color: #fff;' +
+        'font: bold 20px/32px Arial, sans-serif; text-align: center; background: ' + icon[1] + ';';
+      line.appendChild(sign);
+      line.appendChild(body);
+      d.appendChild(line);
+    } else {
+      d.appendChild(body);
+    }
     d.appendChild(row);
     document.body.appendChild(d);
     ++WebPort.boxesOpen;

@@ -295,6 +295,7 @@ def main():
         box = game.box()
         m = re.fullmatch(r'Congraulation! You Win The Game In (\d+) Sec', box[1]) if box else None
         check(box is not None and box[0] == 'Zoravel' and m is not None, f'the win message: {box}')
+        check(page.eval('document.querySelectorAll("dialog[open] [data-icon]").length') == 0, 'a plain message, with no icon')
         seconds = int(m.group(1)) if m else -1
         game.shot('win')
         page.key('Enter', 'Enter', 13, '\r')
@@ -361,6 +362,9 @@ def main():
         game.click(*EXIT)
         box = game.box()
         check(box == ['Zoravel', 'Unable to write to Zoravel.Ini.'], f'a failed save shows the error box: {box}')
+        check(page.eval('[...document.querySelectorAll("dialog[open] [data-icon]")].map(e => e.dataset.icon)') == ['stop'],
+              'with the stop icon')
+        game.shot('error-box')
         page.key('Enter', 'Enter', 13, '\r')
         check(game.box_gone(), 'Enter dismisses the error box')
         page.settle(0.3)
@@ -384,6 +388,9 @@ def main():
         game.click(*EXIT)
         box = game.box()
         check(box == ['Exit', 'Do you really want to leave?, \nthe game have not finished yet!'], f'the exit question: {box}')
+        check(page.eval('[...document.querySelectorAll("dialog[open] [data-icon]")].map(e => e.dataset.icon)') == ['question'],
+              'with the question mark')
+        game.shot('exit-question')
         page.key('Escape', 'Escape', 27)
         check(game.box_gone(), 'Esc answers the exit question')
         game.double_click(ANIMAL_X, ANIMAL_TOPS[0] + 16)
