@@ -262,6 +262,16 @@ def main():
               f'the game window is centred in the page at its size: {r[:4]}')
         fresh_best = crop(game.shot('start'), *BEST)
 
+        # A stored text that is no settings file, or a huge one, is read as a bad file: no best
+        # time, the default shown; and the game plays.
+        for what, text in (('not INI', 'Best=12\r\n[[Time]\x00\ufffd\x01 ]\r\nBest'),
+                           ('huge', '[Time]\r\nBest=' + '7' * 100 + '\r\n' + 'x' * 2000000)):
+            page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(text)})')
+            game.load(url)
+            check(crop(game.shot(f'stored-{what.split()[0]}'), *BEST) == fresh_best,
+                  f'a stored text {what} gives the default best time')
+        page.eval('localStorage.removeItem("Zoravel.Ini")')
+
         # A foreign section for the game to keep; read at the next start.
         foreign = '[Other]\r\nKeep=\u00e9 \u00fc\r\n'
         page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
@@ -382,9 +392,18 @@ def main():
         game.load(url)
         page.eval(f'localStorage.setItem("Zoravel.Ini", {json.dumps(foreign)})')
         game.load(url)
+        # The keys of the buttons: S starts a game, P pauses it (the board hidden) and resumes it.
+        page.key('s', 'KeyS', 83, 's')
+        page.settle(0.3)
+        white = b'\xff\xff\xff'
+        check(crop(game.shot('key-s'), 300, 150, 1, 1) == white, 'S starts a game')
+        page.key('p', 'KeyP', 80, 'p')
+        page.settle(0.3)
+        check(crop(game.shot('key-p'), 300, 150, 1, 1) != white, 'P pauses it: the board is hidden')
+        page.key('p', 'KeyP', 80, 'p')
+        page.settle(0.3)
+        check(crop(game.shot('key-p-again'), 300, 150, 1, 1) == white, 'P again resumes it')
         # Leaving a running game asks first; No (here by Esc) goes on with it.
-        game.click(*START)
-        page.settle(0.2)
         game.click(*EXIT)
         box = game.box()
         check(box == ['Exit', 'Do you really want to leave?, \nthe game have not finished yet!'], f'the exit question: {box}')
