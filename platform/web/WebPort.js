@@ -518,7 +518,17 @@ mergeInto(LibraryManager.library, {
     WebPort.closers[box] = function() { answer(kind === 1 ? 7 : 1); };
     d.appendChild(title);
     // The box's icon: the question mark of a question, the stop sign of an error; none else.
-    var icons = {1: ['question', '#0000c0', '?'], 2: ['stop', '#c00000', '\u2715']};
+    // A picture, so that it adds nothing to the box's text.
+    var svg = function(fill, glyph) {
+      return 'url("data:image/svg+xml,' + encodeURIComponent(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><circle cx="16" cy="16" r="15" fill="' + fill +
+        '"/>' + glyph + '</svg>') + '")';
+    };
+    var icons = {
+      1: ['question', svg('#0000c0', '<text x="16" y="23" font-family="Arial" font-weight="bold" font-size="20" ' +
+                                     'fill="#fff" text-anchor="middle">?</text>')],
+      2: ['stop', svg('#c00000', '<path d="M10 10L22 22M22 10L10 22" stroke="#fff" stroke-width="4"/>')]
+    };
     var icon = icons[kind];
     if (icon) {
       var line = document.createElement('div');
@@ -526,9 +536,7 @@ mergeInto(LibraryManager.library, {
       var sign = document.createElement('span');
       sign.dataset.icon = icon[0];
       sign.setAttribute('aria-hidden', 'true');
-      sign.textContent = icon[2];
-      sign.style.cssText = 'flex: none; width: 32px; height: 32px; border-radius: 50%; color: #fff;' +
-        'font: bold 20px/32px Arial, sans-serif; text-align: center; background: ' + icon[1] + ';';
+      sign.style.cssText = 'flex: none; width: 32px; height: 32px; background: ' + icon[1] + ' no-repeat;';
       line.appendChild(sign);
       line.appendChild(body);
       d.appendChild(line);
