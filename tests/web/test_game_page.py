@@ -3,8 +3,11 @@
 the splash, then the game window at 1350 ms; a game played with double-clicks and keys to a
 scored row and a win with the record message, the answer read off the strip while the reveal
 key shows it; the exit image that saves and ends the game, the page then offering a new start;
-the record in localStorage with a foreign section kept, read again after a reload; a storage
-that throws giving the error box, with the game going on.
+the record in localStorage with a foreign section kept, read again after a reload; a stored
+text that is no settings file, or a huge one; a storage that throws giving the error box, with
+the game going on; the About window, the S and P keys, the exit question; the save at pagehide;
+the game at 2x and 3x with the dense art; and on a phone's narrow page the window shrunk whole,
+taps, double taps and a finger on the move handle, none of them zooming the page.
 
     test_game_page.py PAGE_DIR ASSETS_DIR [SHOTS_DIR]
 
