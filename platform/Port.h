@@ -52,8 +52,10 @@ struct TKeyInput {
 
 // Why the session ends without a window's close: a signal (a close request the core answers
 // as the main window's close), or the loss of the display (the core saves, touching no window,
-// and the process ends when the call returns).
-enum class TSessionEnd { Signal, DisplayLost };
+// and the process ends when the call returns). A page hidden or left (the browser's pagehide)
+// is the display's loss that may come back: the core saves as for that loss, each time, and the
+// program runs on if the page is shown again; it is told where DisplayLost is watched.
+enum class TSessionEnd { Signal, DisplayLost, PageHidden };
 struct TSessionNotice {
     TSessionEnd Why = TSessionEnd::Signal;
     // The signal's number (SIGTERM, SIGINT, SIGHUP), for the core to end the process with by

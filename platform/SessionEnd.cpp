@@ -57,8 +57,10 @@ void EndSession(const core::TSessionNotice &notice)
         closeOnSignal(notice.Signal);
         return;
     }
-    std::function<void()> save = std::move(g_lostDisplaySave);
-    g_lostDisplaySave = nullptr;
+    // A hidden page may be shown again, and hidden again: its save stays for the next time.
+    std::function<void()> save = g_lostDisplaySave;
+    if (notice.Why != core::TSessionEnd::PageHidden)
+        g_lostDisplaySave = nullptr;
     if (!save)
         return;
     try {

@@ -16,5 +16,5 @@ void CloseOnSignals();
 // exit() from inside the event loop, under Wayland with _exit() after its warning. Then save()
 // runs once, before the process ends; it must not touch the display, and whatever it throws is
 // dropped. It does not run when the event loop ends and the application object is destroyed,
-// as at every ordinary end.
+// as at every ordinary end. In a web page it runs at every pagehide as well.
 void SaveOnLostDisplay(std::function<void()> save);

@@ -15,9 +15,10 @@ public:
     static bool DisplayFound();
 
 private:
-    char m_name[256];
-    int m_argc = 1;
-    char *m_argv[2];
+    // A build with no toolkit to hand them to keeps them unused.
+    [[maybe_unused]] char m_name[256];
+    [[maybe_unused]] int m_argc = 1;
+    [[maybe_unused]] char *m_argv[2];
     struct State; // the toolkit's own
     std::unique_ptr<State> m_state;
 };

@@ -10,7 +10,7 @@
 extern "C" {
 void webport_init(const char *settingsDir, const char *settingsFile);
 int webport_ratio();
-void webport_create(uint32_t id, int splash);
+void webport_create(uint32_t id, int splash, int hint);
 void webport_destroy(uint32_t id);
 void webport_title(uint32_t id, const char *title);
 void webport_size(uint32_t id, int width, int height, int density);
@@ -18,12 +18,18 @@ void webport_show(uint32_t id, int shown);
 void webport_z(uint32_t id, int z);
 void webport_put(uint32_t id, const uint32_t *rgba, int dx, int dy, int dw, int dh);
 void webport_drag(uint32_t id, int x, int y);
+void webport_place(uint32_t id, uint32_t relativeTo, int x, int y);
 void webport_application(const char *title, const uint32_t *icon, int dw, int dh);
 int webport_next_event(int32_t *event);
 int webport_pending();
 void webport_wait(double ms); // returns early when an event comes
 int webport_box_open(const char *caption, const char *text, int kind);
 int webport_box_answer(int box);
+void webport_boxes_close();
+void webport_ax_nodes(uint32_t id, const char *json);
+void webport_ax_focus(uint32_t id, uint32_t node);
+void webport_ax_announce(uint32_t id, const char *text);
+void webport_ax_inert(uint32_t id, int inert);
 double webport_memory();
 int webport_group_separator(char *out, int size);
 void webport_measure(const char *family, int size, int style, const char *text, int32_t *metrics);
@@ -36,7 +42,7 @@ namespace core {
 namespace {
 
 // What the page queues, in the order of the ints webport_next_event writes.
-enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp };
+enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp, evAccessAction, evAccessFocus };
 struct Event {
     int32_t Type, Window, Button, X, Y, Shift, Key, Repeat;
     char Text[16];
@@ -44,20 +50,91 @@ struct Event {
 static_assert(sizeof(Event) == 48);
 
 constexpr const char *kSettingsDir = "/settings";
+// How long the program keeps the page from its turn while it processes without waiting.
+constexpr double kYieldMs = 8;
 
 // A NUL-terminated copy for the page's side.
 std::string terminated(std::string_view s) { return std::string(s); }
+
+// A JSON string of UTF-8 text.
+std::string quoted(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char ch : s) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + '"';
+}
+
+const char *roleName(TAccessibleRole role)
+{
+    switch (role) {
+    case TAccessibleRole::PushButton: return "button";
+    case TAccessibleRole::ToggleButton: return "toggle";
+    case TAccessibleRole::Graphic: return "graphic";
+    case TAccessibleRole::Label: return "label";
+    case TAccessibleRole::ReadOnlyText: return "text";
+    case TAccessibleRole::StatusBar: return "status";
+    case TAccessibleRole::None: break;
+    }
+    return "";
+}
 
 TRect united(const TRect &a, const TRect &b)
 {
     return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
 }
 
+TWebPort *g_port = nullptr; // the one whose page's pagehide comes
+
 } // namespace
 
-TWebPort::TWebPort() { webport_init(kSettingsDir, "Zoravel.Ini"); }
+} // namespace core
 
-TWebPort::~TWebPort() = default;
+// Called by the page's pagehide, while the program sleeps in its wait: it runs to its end at
+// once, and waits for nothing (the page may be gone after it).
+extern "C" EMSCRIPTEN_KEEPALIVE void webport_page_hidden()
+{
+    if (core::g_port)
+        core::g_port->PageHidden();
+}
+
+namespace core {
+
+TWebPort::TWebPort()
+{
+    g_port = this;
+    webport_init(kSettingsDir, "Zoravel.Ini");
+}
+
+TWebPort::~TWebPort()
+{
+    if (g_port == this)
+        g_port = nullptr;
+}
+
+void TWebPort::WatchSessionEnd(TSessionEnd what)
+{
+    if (what == TSessionEnd::DisplayLost)
+        m_watchHidden = true;
+}
+
+void TWebPort::PageHidden()
+{
+    if (m_watchHidden && m_client)
+        m_client->SessionEnding(TSessionNotice{TSessionEnd::PageHidden, 0});
+}
 
 TWebPort::Window *TWebPort::window(TWindowId id)
 {
@@ -94,7 +171,7 @@ TWindowId TWebPort::CreateWindow(const TWindowStyle &style)
     const TWindowId id = m_nextWindow++;
     m_windows[id].Style = style;
     m_stack.push_back(id);
-    webport_create(id, style.Splash);
+    webport_create(id, style.Splash, style.Hint);
     restack();
     return id;
 }
@@ -152,6 +229,7 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
     if (shown) {
         // Shown on top of the others, with its pixels, and active, as a window manager does.
         raise(id);
+        restack();
         w->Dirty = false;
         Invalidate(id, Rect(0, 0, w->Width, w->Height));
         paintDirty();
@@ -159,6 +237,7 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
         activate(id);
     } else {
         webport_show(id, 0);
+        restack();
         if (m_pressed == id)
             m_pressed = 0;
         if (m_active == id) {
@@ -183,6 +262,12 @@ void TWebPort::Invalidate(TWindowId id, const TRect &dirty)
         return;
     w->DirtyRect = w->Dirty ? united(w->DirtyRect, dirty) : dirty;
     w->Dirty = true;
+}
+
+void TWebPort::PlaceWindow(TWindowId id, TWindowId relativeTo, int x, int y)
+{
+    if (window(id))
+        webport_place(id, window(relativeTo) ? relativeTo : 0, x, y);
 }
 
 void TWebPort::MoveByPointer(TWindowId id, int x, int y)
@@ -218,20 +303,20 @@ TWindowId TWebPort::topModal() const
 bool TWebPort::takesInput(TWindowId id) const
 {
     const auto it = m_windows.find(id);
-    if (it == m_windows.end() || !it->second.Shown)
+    if (it == m_windows.end() || !it->second.Shown || it->second.Style.Hint)
         return false;
     const TWindowId modal = topModal();
     return !modal || ownedBy(id, modal);
 }
 
 // The page's order: each window above its owner, modal windows above the rest, splash windows
-// above everything; otherwise the order in which they were last shown.
+// above those and hints above everything; otherwise the order in which they were last shown.
 void TWebPort::restack()
 {
     std::vector<TWindowId> order;
     auto rank = [this](TWindowId id) {
         const Window &w = m_windows.at(id);
-        return w.Style.Splash ? 2 : w.Modal ? 1 : 0;
+        return w.Style.Hint ? 3 : w.Style.Splash ? 2 : w.Modal ? 1 : 0;
     };
     auto isRoot = [this](TWindowId id) {
         const TWindowId owner = m_windows.at(id).Style.Owner;
@@ -243,13 +328,16 @@ void TWebPort::restack()
             if (m_windows.at(other).Style.Owner == id && other != id && rank(other) <= rank(id))
                 add(other);
     };
-    for (int r = 0; r <= 2; ++r)
+    for (int r = 0; r <= 3; ++r)
         for (TWindowId id : m_stack)
             if (rank(id) == r && (isRoot(id) || rank(m_windows.at(id).Style.Owner) < r) &&
                 std::find(order.begin(), order.end(), id) == order.end())
                 add(id);
     for (size_t i = 0; i < order.size(); ++i)
         webport_z(order[i], int(i) + 1);
+    // A screen reader reaches only the windows that take input, as the player does.
+    for (const auto &[id, w] : m_windows)
+        webport_ax_inert(id, w.Shown && !takesInput(id));
 }
 
 // On top of the windows of its kind, with the windows it owns above it, as a click or a showing
@@ -273,6 +361,11 @@ void TWebPort::activate(TWindowId id)
         m_client->ActiveChanged(before, false);
     if (m_client)
         m_client->ActiveChanged(id, true);
+    // The reader's focus goes with the window's: to its focused node.
+    if (const Window *w = window(id))
+        for (const TAccessibleNode &n : w->Nodes)
+            if (n.States & asFocused)
+                webport_ax_focus(id, n.Id);
 }
 
 void TWebPort::activateTop()
@@ -317,6 +410,24 @@ bool TWebPort::handleEvents()
                 m_client->MouseUp(input);
             else
                 m_client->MouseMove(input);
+            break;
+        }
+        case evAccessAction:
+        case evAccessFocus: {
+            // A screen reader's press or focus of a mirrored node, while its window takes input
+            // and the node is enabled.
+            const TWindowId target = TWindowId(e.Window);
+            const Window *w = window(target);
+            if (!w || !takesInput(target))
+                break;
+            const auto it = std::find_if(w->Nodes.begin(), w->Nodes.end(),
+                                         [&](const TAccessibleNode &n) { return n.Id == uint32_t(e.Key); });
+            if (it == w->Nodes.end() || !(it->States & asEnabled))
+                break;
+            if (e.Type == evAccessAction && it->HasAction)
+                m_client->AccessibleAction(target, it->Id);
+            else if (e.Type == evAccessFocus && (it->States & asFocusable))
+                m_client->AccessibleFocus(target, it->Id);
             break;
         }
         case evKeyDown:
@@ -439,6 +550,12 @@ bool TWebPort::paintDirty()
 
 void TWebPort::ProcessPending()
 {
+    // A busy wait calls this in a loop: the page gets its turn now and then, to draw what was
+    // put on the canvases and to take the input, as a desktop's compositor would meanwhile.
+    if (emscripten_get_now() - m_lastYield >= kYieldMs) {
+        webport_wait(0);
+        m_lastYield = emscripten_get_now();
+    }
     handleEvents();
     runTimers();
     paintDirty();
@@ -456,6 +573,7 @@ void TWebPort::WaitEvents(uint32_t maxMs)
         if (due >= 0)
             until = std::min(until, due);
         webport_wait(until - now);
+        m_lastYield = emscripten_get_now();
     }
     ProcessPending();
 }
@@ -479,6 +597,8 @@ int TWebPort::MessageBox(TWindowId, std::string_view caption, std::string_view t
         WaitEvents(1000);
     return answer;
 }
+
+void TWebPort::CloseMessageBoxes() { webport_boxes_close(); }
 
 TMemoryStatus TWebPort::MemoryStatus()
 {
@@ -510,8 +630,39 @@ TColor TWebPort::SystemColor(int index) { return ClassicSystemColor(index); }
 
 void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nodes)
 {
-    if (Window *w = window(id))
-        w->Nodes = std::move(nodes);
+    Window *w = window(id);
+    if (!w)
+        return;
+    w->Nodes = std::move(nodes);
+    std::string json = "[";
+    for (const TAccessibleNode &n : w->Nodes) {
+        if (n.Role == TAccessibleRole::None)
+            continue;
+        if (json.size() > 1)
+            json += ',';
+        json += "{\"id\":" + std::to_string(n.Id) + ",\"role\":" + quoted(roleName(n.Role)) +
+                ",\"name\":" + quoted(n.Name) + ",\"description\":" + quoted(n.Description) +
+                ",\"shortcut\":" + quoted(n.Shortcut) + ",\"text\":" + quoted(n.Text) +
+                ",\"states\":" + std::to_string(n.States) + ",\"action\":" + (n.HasAction ? "true" : "false") +
+                ",\"labelFor\":" + std::to_string(n.LabelFor) + ",\"bounds\":[" + std::to_string(n.Bounds.Left) + ',' +
+                std::to_string(n.Bounds.Top) + ',' + std::to_string(n.Bounds.Width()) + ',' +
+                std::to_string(n.Bounds.Height()) + "]}";
+    }
+    json += ']';
+    webport_ax_nodes(id, json.c_str());
+}
+
+void TWebPort::AccessibleChanged(TWindowId id, uint32_t node, uint8_t changes)
+{
+    // The nodes came just before with their new names, texts and states; the focus is moved.
+    if (window(id) && (changes & acFocus))
+        webport_ax_focus(id, node);
+}
+
+void TWebPort::Announce(TWindowId id, std::string_view text)
+{
+    if (window(id))
+        webport_ax_announce(id, terminated(text).c_str());
 }
 
 TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)

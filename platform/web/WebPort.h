@@ -28,6 +28,9 @@ public:
     void ShowWindow(TWindowId window, bool shown) override;
     void SetWindowSurface(TWindowId window, const TPixelSurface *surface) override;
     void Invalidate(TWindowId window, const TRect &dirty) override;
+    // At (x, y) of the other window's canvas, in the page's pixels as that window scales them;
+    // the window is then the player's to move, as a moved one is.
+    void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) override;
     // The page follows the pointer itself, as a window manager would, until the button is
     // released; the move's motion and release do not reach the client.
     void MoveByPointer(TWindowId window, int x, int y) override;
@@ -39,19 +42,26 @@ public:
     void WaitEvents(uint32_t maxMs) override;
     void RunLoop() override;
     void EndLoop() override;
-    // A page has no signals, and its display is never lost while it runs.
-    void WatchSessionEnd(TSessionEnd) override {}
+    // A page has no signals; its display is lost when the page is hidden or left (pagehide),
+    // told as PageHidden where DisplayLost is watched, from the page's own handler.
+    void WatchSessionEnd(TSessionEnd what) override;
+    void PageHidden();
     // A dialog of the page's own, modal to the whole page.
     int MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind) override;
+    void CloseMessageBoxes() override;
     TMemoryStatus MemoryStatus() override;
     std::string SettingsDirectory() override;
     std::string NumberGroupSeparator() override;
     int Density() override;
     TColor SystemColor(int index) override;
-    // Not told to a screen reader yet: the nodes are kept, and nothing else happens.
+    // The nodes mirrored as elements laid over the window's canvas, which is what the
+    // browser's accessibility tree, and so a screen reader, reads; Announce speaks from the
+    // status bar's polite live region. A page cannot tell whether a screen reader listens, so
+    // the core is told that one always does.
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
-    void AccessibleChanged(TWindowId, uint32_t, uint8_t) override {}
-    void Announce(TWindowId, std::string_view) override {}
+    void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
+    void Announce(TWindowId window, std::string_view text) override;
+    bool ScreenReaderActive() override { return true; }
     TTextMetrics MeasureText(const TTypeface &font, std::string_view utf8) override;
     void DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                   std::string_view utf8, const TRect &clip) override;
@@ -91,6 +101,8 @@ private:
     std::map<TTimerId, Timer> m_timers;
     TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
+    bool m_watchHidden = false;
+    double m_lastYield = 0;
     int m_density = 0;
     std::vector<uint32_t> m_rgba; // a dirty rectangle's pixels in the canvas's byte order
 };

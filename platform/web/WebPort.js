@@ -12,7 +12,11 @@ mergeInto(LibraryManager.library, {
     boxes: {},     // message box -> its answer, 0 until answered
     nextBox: 1,
     boxesOpen: 0,
+    closers: {},   // message box -> its close box's answer
     scratch: null, // the canvas text is drawn on
+    focusing: false, // while the port moves the focus itself
+    ended: false,    // once the program has returned
+    lastTap: null, // {at, x, y} of a first tap, which a second one soon after makes a double click
 
     page: function() {
       var page = document.getElementById('zoravel-page');
@@ -98,22 +102,151 @@ mergeInto(LibraryManager.library, {
       if (type === 4 && [...e.key].length === 1) text = e.key;
       WebPort.post({type: type, id: 0, key: vk, shift: WebPort.shift(e), repeat: e.repeat ? 1 : 0, text: text});
     },
+    // How much a window is shrunk to fit the page: not at all where it fits.
+    fit: function(win) {
+      var w = win.w || 1, h = win.h || 1;
+      return Math.min(1, window.innerWidth / w, window.innerHeight / h);
+    },
     place: function(win) {
-      // Centred in the page at whole device pixels, until the player moves it.
+      // Centred in the page at whole device pixels, until the player moves it; shrunk whole
+      // where the page is narrower than the window, never cut off.
       var dpr = window.devicePixelRatio || 1;
       var c = win.canvas;
+      var fit = WebPort.fit(win);
       var cw = win.w * WebPort.ratio(), ch = win.h * WebPort.ratio();
+      if (fit < 1) {
+        cw = Math.floor(cw * fit);
+        ch = Math.floor(ch * fit);
+      }
+      // Where the ratio is whole, at whole CSS pixels too: Chromium puts a canvas there anyway.
+      var snap = function(css) {
+        return Number.isInteger(dpr) ? Math.round(css) : Math.round(css * dpr) / dpr;
+      };
       if (!win.moved) {
-        win.left = Math.max(0, Math.round((window.innerWidth * dpr - cw) / 2)) / dpr;
-        win.top = Math.max(0, Math.round((window.innerHeight * dpr - ch) / 2)) / dpr;
+        win.left = snap(Math.max(0, (window.innerWidth - cw / dpr) / 2));
+        win.top = snap(Math.max(0, (window.innerHeight - ch / dpr) / 2));
       } else {
-        win.left = Math.round(win.left * dpr) / dpr;
-        win.top = Math.round(win.top * dpr) / dpr;
+        win.left = snap(win.left);
+        win.top = snap(win.top);
       }
       c.style.left = win.left + 'px';
       c.style.top = win.top + 'px';
       c.style.width = (cw / dpr) + 'px';
       c.style.height = (ch / dpr) + 'px';
+      if (win.ax) {
+        var a = win.ax.style;
+        a.left = c.style.left;
+        a.top = c.style.top;
+        a.width = c.style.width;
+        a.height = c.style.height;
+        a.zIndex = c.style.zIndex;
+      }
+      // A shrunk window is smoothed, as a whole-pixel enlargement is not.
+      c.style.imageRendering = fit < 1 ? 'auto' : 'pixelated';
+    },
+    // The window's accessibility mirror: elements over its canvas, one a node, that take no
+    // pointer and show nothing, but are what the browser's accessibility tree holds.
+    mirror: function(id) {
+      var win = WebPort.windows[id];
+      if (!win) return null;
+      if (!win.ax) {
+        var ax = document.createElement('div');
+        ax.className = 'zoravel-ax';
+        ax.dataset.window = id;
+        ax.setAttribute('role', 'application');
+        ax.setAttribute('aria-label', win.canvas.getAttribute('aria-label') || '');
+        ax.style.cssText = 'position: absolute; pointer-events: none; opacity: 0; overflow: hidden;';
+        ax.style.display = win.canvas.style.display;
+        WebPort.page().appendChild(ax);
+        win.ax = ax;
+        win.nodes = {};
+        // The mirror is what a screen reader reads of the window, not the canvas's pixels.
+        win.canvas.setAttribute('aria-hidden', 'true');
+        WebPort.place(win);
+      }
+      return win;
+    },
+    element: function(win, id, node) {
+      var tags = {button: 'button', toggle: 'button', graphic: 'div', label: 'div', text: 'ul', status: 'div'};
+      var el = win.nodes[node.id];
+      if (el && el.dataset.role === node.role) return el;
+      if (el) el.remove();
+      el = document.createElement(tags[node.role] || 'div');
+      el.dataset.role = node.role;
+      el.dataset.node = node.id;
+      el.style.position = 'absolute';
+      el.style.margin = el.style.padding = '0';
+      if (node.role === 'button' || node.role === 'toggle') {
+        el.type = 'button';
+        el.tabIndex = -1; // the game's own Tab order, not the page's
+        el.addEventListener('click', function() {
+          WebPort.post({type: 6, id: id, key: node.id});
+        });
+      } else if (node.role === 'graphic') {
+        el.setAttribute('role', 'img');
+      } else if (node.role === 'label') {
+        el.setAttribute('role', 'group');
+      } else if (node.role === 'status') {
+        el.setAttribute('role', 'status');
+        el.setAttribute('aria-live', 'polite');
+      }
+      el.addEventListener('focus', function() {
+        if (!WebPort.focusing) WebPort.post({type: 7, id: id, key: node.id});
+      });
+      win.nodes[node.id] = el;
+      return el;
+    },
+    // Touch: a tap is a click, a second tap soon after at the same place a double click; a
+    // finger that moves drags as a held button does.
+    touch: function(type, id, e) {
+      var t = e.changedTouches[0];
+      if (!t) return;
+      var point = {clientX: t.clientX, clientY: t.clientY, button: 0, buttons: type === 2 ? 0 : 1,
+                   shiftKey: false, altKey: false, ctrlKey: false, detail: 1};
+      if (type === 1) {
+        var last = WebPort.lastTap, now = performance.now();
+        if (last && now - last.at <= 500 && Math.abs(t.clientX - last.x) <= 24 && Math.abs(t.clientY - last.y) <= 24) {
+          point.detail = 2;
+          WebPort.lastTap = null;
+        } else {
+          WebPort.lastTap = {at: now, x: t.clientX, y: t.clientY};
+        }
+      }
+      WebPort.pointer(type, id, point);
+    },
+    // A press, motion or release at a page position, from the mouse or a finger.
+    pointer: function(type, id, e) {
+      if (type === 1) {
+        if (!WebPort.press) WebPort.press = {id: id};
+        WebPort.mouse(1, WebPort.press.id, e);
+        return;
+      }
+      var d = WebPort.drag;
+      if (d) {
+        if (type === 3) {
+          var win = WebPort.windows[d.id];
+          if (win) {
+            // Within the page: a window that fits stays whole in it, a larger one at its top-left.
+            var r = win.canvas.getBoundingClientRect();
+            win.moved = true;
+            win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
+            win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
+            WebPort.place(win);
+          }
+        } else if (!e.buttons) {
+          WebPort.drag = null;
+        }
+        return;
+      }
+      var press = WebPort.press;
+      if (type === 2) {
+        if (!press || !WebPort.windows[press.id]) return;
+        if (!e.buttons) WebPort.press = null;
+        WebPort.mouse(2, press.id, e);
+        return;
+      }
+      if (!id && press) id = press.id;
+      if (id && WebPort.windows[id]) WebPort.mouse(3, id, e);
     },
     // The settings directory's file is the page's: every replacement of it is stored first,
     // and a store that fails fails the rename, so that the save reports it.
@@ -169,33 +302,18 @@ mergeInto(LibraryManager.library, {
     page.style.left = page.style.top = '0';
     page.style.width = page.style.height = '100%';
     page.style.overflow = 'hidden';
+    // No zoom, scroll or panning by the fingers over the game: they are the game's.
+    page.style.touchAction = 'none';
     window.addEventListener('mousemove', function(e) {
-      var d = WebPort.drag;
-      if (d) {
-        var win = WebPort.windows[d.id];
-        if (win) {
-          // Within the page: a window that fits stays whole in it, a larger one at its top-left.
-          var r = win.canvas.getBoundingClientRect();
-          win.moved = true;
-          win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
-          win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
-          WebPort.place(win);
-        }
-        return;
-      }
       var id = WebPort.press ? WebPort.press.id : 0;
       if (!id && e.target && e.target.dataset) id = Number(e.target.dataset.window || 0);
-      if (id && WebPort.windows[id]) WebPort.mouse(3, id, e);
+      WebPort.pointer(3, id, e);
     });
-    window.addEventListener('mouseup', function(e) {
-      if (WebPort.drag) {
-        if (!e.buttons) WebPort.drag = null;
-        return;
-      }
-      var press = WebPort.press;
-      if (!press || !WebPort.windows[press.id]) return;
-      if (!e.buttons) WebPort.press = null;
-      WebPort.mouse(2, press.id, e);
+    window.addEventListener('mouseup', function(e) { WebPort.pointer(2, 0, e); });
+    // The game's settings are saved when the page is hidden or left; the program, asleep in its
+    // wait, runs the save to its end before the handler returns.
+    window.addEventListener('pagehide', function() {
+      if (!WebPort.ended && Module['_webport_page_hidden']) Module['_webport_page_hidden']();
     });
     window.addEventListener('keydown', function(e) { WebPort.key(4, e); });
     window.addEventListener('keyup', function(e) { WebPort.key(5, e); });
@@ -209,7 +327,7 @@ mergeInto(LibraryManager.library, {
   webport_ratio: function() { return WebPort.ratio(); },
 
   webport_create__deps: ['$WebPort'],
-  webport_create: function(id, splash) {
+  webport_create: function(id, splash, hint) {
     var c = document.createElement('canvas');
     c.dataset.window = id;
     c.width = c.height = 0;
@@ -219,11 +337,18 @@ mergeInto(LibraryManager.library, {
     c.style.imageRendering = 'pixelated';
     c.style.outline = 'none';
     if (splash) c.dataset.splash = '1';
+    // A hint lets the pointer through to what lies beneath, as it takes no input.
+    if (hint) c.style.pointerEvents = 'none';
+    c.style.touchAction = 'none';
     c.addEventListener('mousedown', function(e) {
       e.preventDefault();
-      if (!WebPort.press) WebPort.press = {id: id};
-      WebPort.mouse(1, WebPort.press.id, e);
+      WebPort.pointer(1, id, e);
     });
+    // The browser makes no mouse events of a touch whose start is taken.
+    c.addEventListener('touchstart', function(e) { e.preventDefault(); WebPort.touch(1, id, e); }, {passive: false});
+    c.addEventListener('touchmove', function(e) { e.preventDefault(); WebPort.touch(3, id, e); }, {passive: false});
+    c.addEventListener('touchend', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
+    c.addEventListener('touchcancel', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     WebPort.page().appendChild(c);
     WebPort.windows[id] = {canvas: c, w: 0, h: 0, density: 1, moved: false};
@@ -234,6 +359,7 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     win.canvas.remove();
+    if (win.ax) win.ax.remove();
     delete WebPort.windows[id];
     if (WebPort.press && WebPort.press.id === id) WebPort.press = null;
     if (WebPort.drag && WebPort.drag.id === id) WebPort.drag = null;
@@ -242,7 +368,9 @@ mergeInto(LibraryManager.library, {
   webport_title__deps: ['$WebPort'],
   webport_title: function(id, title) {
     var win = WebPort.windows[id];
-    if (win) win.canvas.setAttribute('aria-label', UTF8ToString(title));
+    if (!win) return;
+    win.canvas.setAttribute('aria-label', UTF8ToString(title));
+    if (win.ax) win.ax.setAttribute('aria-label', UTF8ToString(title));
   },
 
   webport_size__deps: ['$WebPort'],
@@ -263,13 +391,16 @@ mergeInto(LibraryManager.library, {
     if (!win) return;
     if (shown) WebPort.place(win);
     win.canvas.style.display = shown ? 'block' : 'none';
+    if (win.ax) win.ax.style.display = win.canvas.style.display;
     if (!shown && WebPort.press && WebPort.press.id === id) WebPort.press = null;
   },
 
   webport_z__deps: ['$WebPort'],
   webport_z: function(id, z) {
     var win = WebPort.windows[id];
-    if (win) win.canvas.style.zIndex = z;
+    if (!win) return;
+    win.canvas.style.zIndex = z;
+    if (win.ax) win.ax.style.zIndex = z;
   },
 
   webport_put__deps: ['$WebPort'],
@@ -367,6 +498,7 @@ mergeInto(LibraryManager.library, {
       if (WebPort.boxes[box] !== 0) return;
       WebPort.boxes[box] = value;
       --WebPort.boxesOpen;
+      delete WebPort.closers[box];
       d.close();
       d.remove();
       WebPort.wake();
@@ -383,8 +515,34 @@ mergeInto(LibraryManager.library, {
     });
     // Esc, and the box's closing otherwise: No for a question, else OK.
     d.addEventListener('cancel', function(e) { e.preventDefault(); answer(kind === 1 ? 7 : 1); });
+    WebPort.closers[box] = function() { answer(kind === 1 ? 7 : 1); };
     d.appendChild(title);
-    d.appendChild(body);
+    // The box's icon: the question mark of a question, the stop sign of an error; none else.
+    // A picture, so that it adds nothing to the box's text.
+    var svg = function(fill, glyph) {
+      return 'url("data:image/svg+xml,' + encodeURIComponent(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><circle cx="16" cy="16" r="15" fill="' + fill +
+        '"/>' + glyph + '</svg>') + '")';
+    };
+    var icons = {
+      1: ['question', svg('#0000c0', '<text x="16" y="23" font-family="Arial" font-weight="bold" font-size="20" ' +
+                                     'fill="#fff" text-anchor="middle">?</text>')],
+      2: ['stop', svg('#c00000', '<path d="M10 10L22 22M22 10L10 22" stroke="#fff" stroke-width="4"/>')]
+    };
+    var icon = icons[kind];
+    if (icon) {
+      var line = document.createElement('div');
+      line.style.cssText = 'display: flex; align-items: center; padding-left: 12px;';
+      var sign = document.createElement('span');
+      sign.dataset.icon = icon[0];
+      sign.setAttribute('aria-hidden', 'true');
+      sign.style.cssText = 'flex: none; width: 32px; height: 32px; background: ' + icon[1] + ' no-repeat;';
+      line.appendChild(sign);
+      line.appendChild(body);
+      d.appendChild(line);
+    } else {
+      d.appendChild(body);
+    }
     d.appendChild(row);
     document.body.appendChild(d);
     ++WebPort.boxesOpen;
@@ -397,6 +555,126 @@ mergeInto(LibraryManager.library, {
     var a = WebPort.boxes[box] || 0;
     if (a) delete WebPort.boxes[box];
     return a;
+  },
+
+  webport_boxes_close__deps: ['$WebPort'],
+  webport_boxes_close: function() {
+    Object.keys(WebPort.closers).forEach(function(box) {
+      var close = WebPort.closers[box];
+      if (close) close();
+    });
+  },
+
+  webport_place__deps: ['$WebPort'],
+  webport_place: function(id, rel, x, y) {
+    var win = WebPort.windows[id];
+    if (!win) return;
+    var to = WebPort.windows[rel];
+    var left = 0, top = 0, scale = 1;
+    if (to) {
+      var r = to.canvas.getBoundingClientRect();
+      left = r.left;
+      top = r.top;
+      scale = r.width / (to.w || 1);
+    }
+    win.moved = true;
+    win.left = left + x * scale;
+    win.top = top + y * scale;
+    WebPort.place(win);
+  },
+
+  // The program has returned: its canvases are gone; the page says so and offers a new start.
+  webport_ended__deps: ['$WebPort'],
+  webport_ended: function() {
+    // Its windows are gone, and with them what a save would read.
+    WebPort.ended = true;
+    var ended = document.getElementById('zoravel-ended');
+    if (!ended) {
+      ended = document.createElement('div');
+      ended.id = 'zoravel-ended';
+      ended.textContent = 'Zoravel has ended.';
+      document.body.appendChild(ended);
+    }
+    // The windows' layer covers the page: it goes with them.
+    WebPort.page().style.display = 'none';
+    ended.style.display = 'flex';
+    var again = ended.querySelector('button');
+    if (again) again.focus();
+  },
+
+  webport_ax_nodes__deps: ['$WebPort'],
+  webport_ax_nodes: function(id, json) {
+    var win = WebPort.mirror(id);
+    if (!win) return;
+    var nodes = JSON.parse(UTF8ToString(json));
+    var keep = {};
+    var w = win.w || 1, h = win.h || 1;
+    nodes.forEach(function(node, i) {
+      var el = WebPort.element(win, id, node);
+      keep[node.id] = true;
+      var b = node.bounds;
+      el.style.left = (100 * b[0] / w) + '%';
+      el.style.top = (100 * b[1] / h) + '%';
+      el.style.width = (100 * b[2] / w) + '%';
+      el.style.height = (100 * b[3] / h) + '%';
+      // A text hidden on the screen still reads what it holds (a paused board reads Paused).
+      el.hidden = !(node.states & 2) && node.role !== 'status' && node.role !== 'text';
+      var set = function(name, value) {
+        if (value) el.setAttribute(name, value); else el.removeAttribute(name);
+      };
+      set('aria-description', node.description);
+      set('aria-keyshortcuts', node.shortcut);
+      if (node.role === 'button' || node.role === 'toggle') {
+        if (el.textContent !== node.name) el.textContent = node.name;
+        el.disabled = !(node.states & 1);
+        if (node.role === 'toggle') el.setAttribute('aria-pressed', (node.states & 8) ? 'true' : 'false');
+      } else if (node.role === 'text') {
+        set('aria-label', node.name);
+        var lines = node.text ? node.text.split('\n') : [];
+        while (el.children.length > lines.length) el.lastChild.remove();
+        lines.forEach(function(line, n) {
+          var li = el.children[n] || el.appendChild(document.createElement('li'));
+          if (li.textContent !== line) li.textContent = line;
+        });
+      } else if (node.role === 'status') {
+        set('aria-label', node.name);
+      } else {
+        set('aria-label', node.name);
+        if (node.role === 'label' && el.textContent !== node.text) el.textContent = node.text;
+      }
+      if (win.ax.children[i] !== el) win.ax.insertBefore(el, win.ax.children[i] || null);
+    });
+    Object.keys(win.nodes).forEach(function(n) {
+      if (!keep[n]) {
+        win.nodes[n].remove();
+        delete win.nodes[n];
+      }
+    });
+  },
+
+  webport_ax_focus__deps: ['$WebPort'],
+  webport_ax_focus: function(id, node) {
+    var win = WebPort.windows[id];
+    var el = win && win.nodes && win.nodes[node];
+    if (!el || WebPort.boxesOpen || document.activeElement === el) return;
+    if (el.tabIndex < 0 && el.tagName !== 'BUTTON') el.tabIndex = -1;
+    WebPort.focusing = true;
+    el.focus({preventScroll: true});
+    WebPort.focusing = false;
+  },
+
+  webport_ax_inert__deps: ['$WebPort'],
+  webport_ax_inert: function(id, inert) {
+    var win = WebPort.windows[id];
+    if (win && win.ax) win.ax.inert = !!inert;
+  },
+
+  webport_ax_announce__deps: ['$WebPort'],
+  webport_ax_announce: function(id, text) {
+    var win = WebPort.windows[id];
+    if (!win || !win.nodes) return;
+    var bar = Object.values(win.nodes).find(function(el) { return el.dataset.role === 'status'; });
+    if (bar) bar.textContent = UTF8ToString(text);
   },
 
   webport_memory: function() {

@@ -1,15 +1,24 @@
 # The component layer and the game on the headless port: forms, controls, input, painting and
 # the game's state and layout, with no toolkit linked. Built where the layer is the null
-# port's own (the qt build runs them through its null_build test).
+# port's own (the qt build runs them through its null_build test), and in the browser's build
+# under node, one self-contained script each.
 function(zoravel_null_test name)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_link_libraries(${name} PRIVATE zoravel_app)
+  if(TARGET zoravel_build_null)
+    target_link_libraries(${name} PRIVATE zoravel_build_null)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # The asset files, which the tests read as the oracle of the pictures the game draws.
   target_compile_definitions(${name} PRIVATE ZORAVEL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "unit;null")
+  if(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "web;null")
+  else()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "unit;null")
+  endif()
 endfunction()
 file(GLOB NULL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tst_*.cpp)
 # The settings file's faults are those of Linux's system calls, failed by a preloaded shim.

@@ -11,7 +11,7 @@ for tool in emcmake emcc chromium; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/setup.sh installs it)" >&2; exit 1; }
 done
 # The tests run under plain node: emcmake's default adds a flag that newer node refuses.
-emcmake cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+emcmake cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DZORAVEL_PORT=web \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DZORAVEL_WERROR="$WERROR" -DZORAVEL_WEB_NATIVE_MINIMAL="$NATIVE" \
   -DZORAVEL_WEB_NATIVE_PORT_PIXELS="$NATIVE_PORT" >/dev/null
