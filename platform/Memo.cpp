@@ -49,7 +49,7 @@ void TMemo::Paint(TCanvas &canvas)
     r = Rect(r.Left + TextMargin, r.Top + TextMargin, r.Right - TextMargin, r.Bottom - TextMargin);
     canvas.Font = Font();
     canvas.Brush.Style = bsClear;
-    canvas.TextRect(r, m_text, tfLeft | (m_wordWrap ? tfWordBreak : 0));
+    canvas.TextRect(r, m_text, tfLeft | tfLeading | (m_wordWrap ? tfWordBreak : 0));
 }
 
 bool TMemo::HandleKeyDown(Word key, TShiftState shift, bool repeat)

@@ -357,7 +357,7 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
                 dx += m_text->MeasureText(Font, parts[i]).Width;
             }
         }
-        y += base.Height;
+        y += base.Height + ((format & tfLeading) ? base.Leading : 0);
     }
     changed();
 }

@@ -25,7 +25,8 @@ TColor ColorToRGB(TColor color);
 TColor ClassicSystemColor(int index);
 
 // How TextRect lays text out: one horizontal alignment, with word breaks and tab stops or not.
-enum TTextFormatFlag : int { tfLeft = 0, tfRight = 1, tfCenter = 2, tfWordBreak = 4, tfExpandTabs = 8 };
+// tfLeading sets the lines a leading further apart, as a text box (a memo) sets them.
+enum TTextFormatFlag : int { tfLeft = 0, tfRight = 1, tfCenter = 2, tfWordBreak = 4, tfExpandTabs = 8, tfLeading = 16 };
 using TTextFormat = int;
 
 // A drawing surface on a block of pixels, in 1x coordinates, each 1x pixel drawn as the

@@ -30,6 +30,7 @@ struct TTextMetrics {
     int Height = 0;  // from one line to the next
     int Ascent = 0;  // from the line's top to its baseline
     int AverageCharWidth = 0;
+    int Leading = 0; // what a text box adds between one line and the next
 };
 
 struct TSystemTime {

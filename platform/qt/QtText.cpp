@@ -2,6 +2,8 @@
 #include "platform/qt/QtConvert.h"
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -11,6 +13,7 @@ struct FontCache {
     core::TTypeface face;
     std::optional<QFont> font;
     std::optional<QFontMetrics> metrics;
+    int leading = 0; // what a text box adds to the metrics' height
 
     const QFontMetrics &use(const core::TTypeface &s)
     {
@@ -18,6 +21,9 @@ struct FontCache {
             face = s;
             font = ToQFont(s);
             metrics.emplace(*font);
+            // A text box sets its lines the unrounded height apart, rounded up as a whole.
+            const QFontMetricsF exact(*font);
+            leading = std::max(0, int(std::ceil(exact.ascent() + exact.descent())) - metrics->height());
         }
         return *metrics;
     }
@@ -42,7 +48,8 @@ TQtTextRenderer &QtTextRenderer()
 core::TTextMetrics TQtTextRenderer::MeasureText(const core::TTypeface &font, std::string_view utf8)
 {
     const QFontMetrics &fm = cache().use(font);
-    return core::TTextMetrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth()};
+    return core::TTextMetrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth(),
+                              cache().leading};
 }
 
 void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font,
