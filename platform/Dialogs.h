@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-class QString;
 class TForm;
 
 // Results and flags of the message boxes, as the game's handlers see them.
@@ -26,8 +25,3 @@ void ShowMessage(const std::string &text);
 int MessageBox(TForm *owner, const std::string &text, const std::string &caption, unsigned flags);
 // The error box: caption = application title, stop icon, OK.
 void ShowErrorBox(const std::string &text);
-
-// The same for callers that still hold Qt's strings (platform/qt/QtStrings.cpp).
-void ShowMessage(const QString &text);
-int MessageBox(TForm *owner, const QString &text, const QString &caption, unsigned flags);
-void ShowErrorBox(const QString &text);

@@ -2,14 +2,10 @@
 #include <exception>
 #include <string>
 
-class QString;
-
 // The one error the game raises (a failed settings write); shown by the error box. UTF-8.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : Message(std::move(message)) {}
-    // For callers that still hold Qt's strings (platform/qt/QtStrings.cpp).
-    explicit Exception(const QString &message);
     const char *what() const noexcept override { return Message.c_str(); }
     std::string Message;
 };

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-class QString;
-
 // An INI file by name. A bare name (no directory part) lives in the settings directory (the
 // port's, Port().SettingsDirectory()); a name with a directory is used as given. Names,
 // sections, keys and values are UTF-8.
@@ -26,14 +24,6 @@ public:
     // ReadInteger reads it), within the same replacement of the file: another process's write
     // cannot come between the two.
     void UpdateInteger(std::string_view section, std::string_view ident, int32_t def,
-                       const std::function<int32_t(int32_t stored)> &update);
-
-    // The same for callers that still hold Qt's strings (platform/qt/QtStrings.cpp).
-    explicit TIniFile(const QString &fileName);
-    QString ReadString(const QString &section, const QString &ident, const QString &def) const;
-    int32_t ReadInteger(const QString &section, const QString &ident, int32_t def) const;
-    void WriteInteger(const QString &section, const QString &ident, int32_t value);
-    void UpdateInteger(const QString &section, const QString &ident, int32_t def,
                        const std::function<int32_t(int32_t stored)> &update);
 
     // The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path (a

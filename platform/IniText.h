@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-class QByteArray;
-
 // The settings file's text model: INI text read and edited as bytes, so that a save changes
 // nothing but the one value it writes. Standard C++ only (the fuzz build links nothing else).
 namespace IniText {
@@ -19,9 +17,5 @@ std::optional<std::string> ReadValue(std::string_view file, std::string_view sec
 // bytes change; a missing key is added after the section's last non-blank line, a missing
 // section at the end of the file. New lines take the file's line ending (LF when it has none).
 std::string WriteValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
-
-// The same on Qt's bytes, for the callers that still hold them (platform/qt/QtStrings.cpp).
-std::optional<QByteArray> ReadValue(const QByteArray &file, const QByteArray &section, const QByteArray &key);
-QByteArray WriteValue(const QByteArray &file, const QByteArray &section, const QByteArray &key, const QByteArray &value);
 
 } // namespace IniText

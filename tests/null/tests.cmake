@@ -21,9 +21,10 @@ function(zoravel_null_test name)
   endif()
 endfunction()
 file(GLOB NULL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tst_*.cpp)
-# The settings file's faults are those of Linux's system calls, failed by a preloaded shim.
+# The settings file's faults are those of Linux's system calls, failed by a preloaded shim; its
+# own test takes the settings directory, file modes, pipes and size limits of a POSIX system.
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  list(FILTER NULL_TEST_SOURCES EXCLUDE REGEX "/tst_ini_faults\\.cpp$")
+  list(FILTER NULL_TEST_SOURCES EXCLUDE REGEX "/tst_ini(_faults|file)\\.cpp$")
 endif()
 foreach(src ${NULL_TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)

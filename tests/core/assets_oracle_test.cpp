@@ -218,4 +218,4 @@ class TestAssets : public QObject {
 };
 
 QTEST_MAIN(TestAssets)
-#include "tst_assets.moc"
+#include "assets_oracle_test.moc"
