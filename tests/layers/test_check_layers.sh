@@ -20,6 +20,8 @@ good_tree() {
     printf '#pragma once\n#include "game/rules/Score.h"\n' >"$t"/platform/core/Canvas.h
     printf '#pragma once\n#include "platform/core/Canvas.h"\n' >"$t"/platform/Port.h
     printf '#include "platform/Port.h"\n#include <filesystem>\n' >"$t"/platform/null/NullPort.cpp
+    mkdir -p "$t"/platform/win32
+    printf '#include "platform/Port.h"\n#include <windows.h>\n' >"$t"/platform/win32/Win32Port.cpp
     printf '#pragma once\n#include <cstdint>\n' >"$t"/platform/core/Rect.h
     printf '#pragma once\n#include "platform/core/Rect.h"\n' >"$t"/platform/Rect.h
     mkdir -p "$t"/platform/qt
@@ -79,6 +81,10 @@ platform/IniText.cpp|#include <QByteArray>
 controls/Button.cpp|#include <QPainter>
 window/Form1.cpp|#include "platform/QtAccess.h"
 app/main.cpp|#include "tests/support/GameFixture.h"
+platform/win32/Win32Port.cpp|#include <QWidget>
+platform/win32/Win32Port.cpp|#include "platform/Form.h"
+controls/Button.cpp|#include "platform/win32/Win32Port.h"
+platform/null/NullPort.cpp|#include "platform/win32/Win32Port.h"
 CASES
 
 exit $fail
