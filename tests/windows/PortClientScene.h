@@ -30,6 +30,20 @@ constexpr core::TColor BoxNo = core::RGBColor(0xFF, 0x00, 0x00);
 constexpr char BoxCaption[] = "Zoravel";
 constexpr char BoxText[] = "Paint the box green?";
 
+// The application's icons: 16 x 16 opaque, 32 x 32 half transparent red (premultiplied, as a
+// surface with alpha holds it).
+constexpr core::TColor SmallIcon = core::RGBColor(0x20, 0x40, 0x60);
+constexpr uint32_t BigIconPixel = 0x80800000u;
+
+// The key S shows a splash (above the others, with no task-bar entry), the key W a window owned
+// by the client's and modal; each is frameless and centred, and a click on it hides it.
+constexpr int SplashWidth = 100, SplashHeight = 50;
+constexpr core::TColor SplashColour = core::RGBColor(0xC0, 0x20, 0xC0);
+constexpr char SplashTitle[] = "Zoravel port splash";
+constexpr int OwnedWidth = 120, OwnedHeight = 60;
+constexpr core::TColor OwnedColour = core::RGBColor(0x20, 0xC0, 0xC0);
+constexpr char OwnedTitle[] = "Zoravel port owned";
+
 // Written into the settings directory when the session ends (log off, shut down).
 constexpr char SessionFile[] = "Zoravel port client.txt";
 

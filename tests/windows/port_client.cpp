@@ -21,11 +21,20 @@ public:
         m_surface = core::TPixelSurface(scene::Width, scene::Height, m_port.Density());
         m_port.SetWindowSurface(m_window, &m_surface);
         m_timer = m_port.StartTimer(scene::TimerMs);
+        const core::TPixelSurface small(16, 16, 1, true, core::PixelOf(scene::SmallIcon));
+        const core::TPixelSurface big(32, 32, 1, true, scene::BigIconPixel);
+        m_port.SetApplication(scene::Title, "", {&small, &big});
+        m_splash = other(core::TWindowStyle{true, true, true, 0}, scene::SplashTitle, scene::SplashWidth,
+                         scene::SplashHeight, scene::SplashColour, m_splashSurface);
+        m_owned = other(core::TWindowStyle{true, false, true, m_window}, scene::OwnedTitle, scene::OwnedWidth,
+                        scene::OwnedHeight, scene::OwnedColour, m_ownedSurface);
         m_port.ShowWindow(m_window, true);
     }
 
-    void Paint(core::TWindowId, const core::TRect &) override
+    void Paint(core::TWindowId window, const core::TRect &) override
     {
+        if (window != m_window)
+            return; // the others' surfaces are filled once
         core::TPixelCanvas c(&m_surface, &m_port);
         fill(c, core::Bounds(0, 0, scene::Width, scene::Height), scene::Background);
         fill(c, scene::ClickArea, m_click);
@@ -40,6 +49,11 @@ public:
     }
     void MouseDown(const core::TMouseInput &in) override
     {
+        if (in.Window == m_splash || in.Window == m_owned) {
+            m_port.ShowWindow(in.Window, false);
+            m_port.SetWindowModal(in.Window, false);
+            return;
+        }
         if (in.Button == core::mbLeft && inside(scene::ClickArea, in.X, in.Y))
             change(m_click, (in.Shift & core::ssDouble) ? scene::ClickDouble : scene::ClickSingle);
     }
@@ -52,6 +66,11 @@ public:
         if (in.Key == 'M') {
             const int answer = m_port.MessageBox(m_window, scene::BoxCaption, scene::BoxText, core::TMessageKind::Question);
             change(m_box, answer == core::IDYES ? scene::BoxYes : answer == core::IDNO ? scene::BoxNo : core::clBlack);
+        } else if (in.Key == 'S') {
+            m_port.ShowWindow(m_splash, true);
+        } else if (in.Key == 'W') {
+            m_port.SetWindowModal(m_owned, true);
+            m_port.ShowWindow(m_owned, true);
         } else if (in.Key == core::VK_ESCAPE) {
             m_port.EndLoop();
         }
@@ -83,6 +102,16 @@ private:
         c.Brush.Color = colour;
         c.FillRect(r);
     }
+    core::TWindowId other(const core::TWindowStyle &style, const char *title, int w, int h, core::TColor colour,
+                          core::TPixelSurface &surface)
+    {
+        const core::TWindowId id = m_port.CreateWindow(style);
+        m_port.SetWindowTitle(id, title);
+        m_port.SetWindowSize(id, w, h);
+        surface = core::TPixelSurface(w, h, m_port.Density(), false, core::PixelOf(colour));
+        m_port.SetWindowSurface(id, &surface);
+        return id;
+    }
     void change(core::TColor &what, core::TColor to)
     {
         what = to;
@@ -90,7 +119,8 @@ private:
     }
 
     TWin32Port &m_port;
-    core::TWindowId m_window = 0;
+    core::TWindowId m_window = 0, m_splash = 0, m_owned = 0;
+    core::TPixelSurface m_splashSurface, m_ownedSurface;
     core::TTimerId m_timer = 0;
     core::TPixelSurface m_surface;
     core::TColor m_click = scene::ClickNone, m_key = core::clBlack, m_box = core::clWhite;

@@ -2,8 +2,9 @@
 # The Windows port under Wine in a private Xvfb, through its test client (port_client.cpp,
 # PortClientScene.h): the frameless window's size, place and pixels; a click, a double click and
 # a slow pair of clicks; keys with their text, shift and repeat; the timer's pace; the message
-# box, modal to the window, answered both ways; the text against the Linux rendering; the close
-# request; and the end of the session, which saves into %APPDATA%.
+# box, modal to the window, answered both ways; the icons; a splash and an owned modal window;
+# the text against the Linux rendering; the close request; and the end of the session, which
+# saves into %APPDATA%.
 # Usage: test_port_client.sh PORT_CLIENT.exe TEXT_ORACLE   ($WINEPREFIX: the run's prefix)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 CLIENT=$1 ORACLE=$2
@@ -120,6 +121,70 @@ else
     fail "no message box the second time"
 fi
 wait_for 5 no_box || fail "the second box stays"
+
+# --- the application's icons as the window system has them: each size, straight alpha
+# icons WIN: "WxH: rrggbbaa..." for each icon of the window's _NET_WM_ICON, its distinct pixels (AARRGGBB).
+icons() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null | sed 's/^_NET_WM_ICON=//' |
+        tr ',' '\n' | tr -d ' ' | awk '{ v[n++] = $1 } END {
+            for (p = 0; p + 1 < n; p += 2 + v[p] * v[p + 1]) {
+                s = v[p] "x" v[p + 1] ":"; delete seen
+                for (j = p + 2; j < p + 2 + v[p] * v[p + 1] && j < n; j++)
+                    if (!(v[j] in seen)) { seen[v[j]] = 1; s = s " " sprintf("%08x", v[j]) }
+                print s
+            } }'
+}
+ICONS=$(icons "$WIN")
+check "the 16 x 16 icon, opaque" grep -qx "16x16: ff204060" <<<"$ICONS"
+check "the 32 x 32 icon, half transparent" grep -qx "32x32: 80ff0000" <<<"$ICONS"
+
+# --- a splash: frameless and centred, above the others, without a task-bar entry
+named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+gone() { [ -z "$(named "$1")" ]; }
+# centred WIN W H: the window has that size, centred on the work area.
+centred() {
+    local g
+    g=$(geometry "$1")
+    [ "$g" = "$((wx + (ww - $2) / 2)) $((wy + (wh - $3) / 2)) $2 $3" ]
+}
+pointer_to $((GX + 5)) $((GY + 5))
+key s
+if wait_for 10 named "Zoravel port splash" >/dev/null; then
+    SPLASH=$(named "Zoravel port splash")
+    check "the splash is 100x50, centred ($(geometry "$SPLASH"))" centred "$SPLASH" 100 50
+    if under_wm; then
+        check "the splash has no task-bar entry" has_state "$SPLASH" _NET_WM_STATE_SKIP_TASKBAR
+        check "the splash stays above the others" has_state "$SPLASH" _NET_WM_STATE_ABOVE
+    fi
+    read -r sx sy _ _ < <(geometry "$SPLASH")
+    click_at $((sx + 50)) $((sy + 25))
+    wait_for 5 gone "Zoravel port splash" || fail "the splash stays after a click on it"
+else
+    fail "no splash"
+fi
+
+# --- an owned window, modal: centred, kept above its owner, and the owner takes no click
+pointer_to $((GX + 5)) $((GY + 5))
+key w
+if wait_for 10 named "Zoravel port owned" >/dev/null; then
+    OWNED=$(named "Zoravel port owned")
+    check "the owned window is 120x60, centred ($(geometry "$OWNED"))" centred "$OWNED" 120 60
+    if under_wm; then
+        check "the owned window belongs to the client's" belongs_to "$OWNED" "$WIN"
+        check "one task-bar entry, the client's window ($(task_list_entries | tr '\n' ' '))" \
+            [ "$(task_list_entries)" = "$(hex_id "$WIN")" ]
+    fi
+    double_click_at "$cx" "$cy"
+    read -r ox oy _ _ < <(geometry "$OWNED")
+    click_at $((ox + 60)) $((oy + 30))
+    wait_for 5 gone "Zoravel port owned" || fail "the owned window stays after a click on it"
+    expect_square "the owner took no click while its modal window showed" $CLICK ffc000
+    sleep 0.7
+    double_click_at "$cx" "$cy"
+    expect_square "the owner takes clicks again" $CLICK 00c040
+else
+    fail "no owned window"
+fi
 
 # --- the text: GDI's Arial (Liberation Sans under Wine) against the Linux rendering
 shot "$WORK/text.png"
