@@ -44,6 +44,15 @@ constexpr int OwnedWidth = 120, OwnedHeight = 60;
 constexpr core::TColor OwnedColour = core::RGBColor(0x20, 0xC0, 0xC0);
 constexpr char OwnedTitle[] = "Zoravel port owned";
 
+// The move handle: a press of the left button on it moves the window with the pointer.
+constexpr core::TRect MoveArea = core::Bounds(190, 110, 40, 40);
+constexpr core::TColor MoveColour = core::RGBColor(0x40, 0x20, 0x00);
+
+// The key I writes the machine's figures as the port tells them into the settings directory, a
+// "name=value" a line: ticks, time (UTC, "Y-M-D h:m:s"), memory (bytes), load, separator,
+// density, buttonface (the system colour 15 as "r g b").
+constexpr char InfoFile[] = "Zoravel port info.txt";
+
 // Written into the settings directory when the session ends (log off, shut down).
 constexpr char SessionFile[] = "Zoravel port client.txt";
 

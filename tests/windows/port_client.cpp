@@ -42,6 +42,7 @@ public:
         fill(c, scene::TimerArea, core::RGBColor(int(m_ticks & 0xFF), int((m_ticks >> 8) & 0xFF), 0x80));
         fill(c, scene::BoxArea, m_box);
         fill(c, scene::TextArea, core::clWhite);
+        fill(c, scene::MoveArea, scene::MoveColour);
         c.Brush.Style = core::bsClear;
         c.Font = scene::TextFont();
         c.FontColor = core::clBlack;
@@ -54,7 +55,9 @@ public:
             m_port.SetWindowModal(in.Window, false);
             return;
         }
-        if (in.Button == core::mbLeft && inside(scene::ClickArea, in.X, in.Y))
+        if (in.Button == core::mbLeft && inside(scene::MoveArea, in.X, in.Y))
+            m_port.MoveByPointer(m_window, in.X, in.Y);
+        else if (in.Button == core::mbLeft && inside(scene::ClickArea, in.X, in.Y))
             change(m_click, (in.Shift & core::ssDouble) ? scene::ClickDouble : scene::ClickSingle);
     }
     void MouseUp(const core::TMouseInput &) override {}
@@ -66,6 +69,8 @@ public:
         if (in.Key == 'M') {
             const int answer = m_port.MessageBox(m_window, scene::BoxCaption, scene::BoxText, core::TMessageKind::Question);
             change(m_box, answer == core::IDYES ? scene::BoxYes : answer == core::IDNO ? scene::BoxNo : core::clBlack);
+        } else if (in.Key == 'I') {
+            info();
         } else if (in.Key == 'S') {
             m_port.ShowWindow(m_splash, true);
         } else if (in.Key == 'W') {
@@ -101,6 +106,18 @@ private:
         c.Brush.Style = core::bsSolid;
         c.Brush.Color = colour;
         c.FillRect(r);
+    }
+    void info()
+    {
+        const core::TSystemTime t = m_port.SystemTime();
+        const core::TMemoryStatus m = m_port.MemoryStatus();
+        const core::TColor face = m_port.SystemColor(15);
+        std::ofstream out(std::filesystem::path(WideOf(m_port.SettingsDirectory())) / scene::InfoFile, std::ios::binary);
+        out << "ticks=" << m_port.TickCount() << "\ntime=" << t.Year << '-' << t.Month << '-' << t.Day << ' ' << t.Hour
+            << ':' << t.Minute << ':' << t.Second << "\nmemory=" << m.dwTotalPhys << "\nload=" << m.dwMemoryLoad
+            << "\nseparator=" << m_port.NumberGroupSeparator() << "\ndensity=" << m_port.Density()
+            << "\nbuttonface=" << core::GetRValue(face) << ' ' << core::GetGValue(face) << ' ' << core::GetBValue(face)
+            << '\n';
     }
     core::TWindowId other(const core::TWindowStyle &style, const char *title, int w, int h, core::TColor colour,
                           core::TPixelSurface &surface)

@@ -3,8 +3,8 @@
 # PortClientScene.h): the frameless window's size, place and pixels; a click, a double click and
 # a slow pair of clicks; keys with their text, shift and repeat; the timer's pace; the message
 # box, modal to the window, answered both ways; the icons; a splash and an owned modal window;
-# the text against the Linux rendering; the close request; and the end of the session, which
-# saves into %APPDATA%.
+# the text against the Linux rendering; the move handle; the machine's figures; the close
+# request; and the end of the session, which saves into %APPDATA%.
 # Usage: test_port_client.sh PORT_CLIENT.exe TEXT_ORACLE   ($WINEPREFIX: the run's prefix)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 CLIENT=$1 ORACLE=$2
@@ -190,6 +190,54 @@ fi
 shot "$WORK/text.png"
 "$CONVERT" "$WORK/text.png" -crop "220x40+$((GX + 10))+$((GY + 60))" +repage -depth 8 "ppm:$WORK/text.ppm"
 if out=$("$ORACLE" "$WORK/text.ppm" "$WORK/text-linux.ppm"); then ok "$out"; else fail "$out"; fi
+
+# --- the move handle: the system's own move follows the pointer until the button is released
+read -r mx my < <(centre "190 110 40 40")
+pointer_to "$mx" "$my"
+xdotool mousedown 1
+for i in $(seq 10); do
+    xdotool mousemove_relative -- 5 3
+    sleep 0.03
+done
+xdotool mouseup 1
+moved_by() { read -r x y _ _ < <(geometry "$WIN"); [ "$x,$y" = "$((GX + $1)),$((GY + $2))" ]; }
+if wait_for 5 moved_by 50 30; then ok "the move handle moved the window by 50,30"; else fail "the window is at $(geometry "$WIN"), not moved by 50,30 from $GX,$GY"; fi
+read -r GX GY _ _ < <(geometry "$WIN")
+
+# --- the machine's figures as the port tells them, against Wine's and the host's own
+INFO="$APPDATA_DIR/Zoravel port info.txt"
+info() { sed -n "s/^$1=//p" "$INFO" | tr -d '\r'; }
+registry() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"; }
+# ask_info: the client writes the file anew; sets HOST_MS to the moment of the key.
+ask_info() {
+    rm -f "$INFO"
+    pointer_to $((GX + 5)) $((GY + 5))
+    HOST_MS=$(now_ms)
+    key i
+    wait_for 5 grep -qs '^buttonface=' "$INFO"
+}
+if ask_info; then
+    ticks0=$(info ticks) host0=$HOST_MS
+    when=$(date -u -d "$(info time)" +%s 2>/dev/null || echo 0)
+    check "the system time is UTC now ($(info time))" [ $((when - HOST_MS / 1000)) -ge -2 -a $((when - HOST_MS / 1000)) -le 2 ]
+    total=$(($(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo) * 1024))
+    mem=$(info memory)
+    check "the memory is the machine's ($mem of $total bytes)" [ $((mem / 1000)) -ge $((total / 1010)) -a $((mem / 1000)) -le $((total / 990)) ]
+    load=$(info load)
+    check "the memory load is a percentage ($load)" [ "$load" -ge 1 -a "$load" -le 100 ]
+    check "the digit grouping separator is the locale's ($(info separator))" [ "$(info separator)" = "$(registry 'HKCU\Control Panel\International' sThousand)" ]
+    check "the button face is the system colour ($(info buttonface))" [ "$(info buttonface)" = "$(registry 'HKCU\Control Panel\Colors' ButtonFace)" ]
+    check "the density at 96 dpi is 1 ($(info density))" [ "$(info density)" = 1 ]
+    sleep 1
+    if ask_info; then
+        ticks=$(($(info ticks) - ticks0)) host=$((HOST_MS - host0))
+        check "the tick count keeps the clock's pace ($ticks ms in $host ms)" [ $((ticks - host)) -ge -300 -a $((ticks - host)) -le 300 ]
+    else
+        fail "no second report of the machine's figures"
+    fi
+else
+    fail "no report of the machine's figures"
+fi
 
 # --- the close request (WM_DELETE_WINDOW, as a window manager sends it) ends the client
 "$WMCLOSE" "$WIN"
