@@ -9,7 +9,7 @@
 
 namespace {
 
-TLabel *label(TForm *form, const char *name, int l, int t, int w, int h, const QString &caption)
+TLabel *label(TForm *form, const char *name, int l, int t, int w, int h, const std::string &caption)
 {
     auto *lb = Place<TLabel>(form, name, l, t, w, h);
     lb->SetCaption(caption);
@@ -23,14 +23,14 @@ TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
     // A dialog of the game window, so that it has no task-list entry of its own.
     SetOwnerForm(owner);
     Name = "AboutBox";
-    SetCaption(QStringLiteral("About Zoravel"));
+    SetCaption(std::string("About Zoravel"));
     SetBorderStyle(bsDialog);
     SetClientSize(291, 238);
     SetColor(clBtnFace);
     SetFont(Arial(11, clBlack));
     Position = poScreenCenter;
 
-    const QString name = QStringLiteral("Quennick Zoravel.");
+    const std::string name = std::string("Quennick Zoravel.");
     Label5 = label(this, "Label5", 144, 11, 140, 48, name);
     Label5->SetFont(Arial(13, clGray, fsBold));
     Label5->SetTransparent(true);
@@ -47,14 +47,14 @@ TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
     Bevel1->Shape = bsTopLine;
     Bevel1->Style = bsLowered;
 
-    Label3 = label(this, "Label3", 51, 158, 129, 13, QStringLiteral("Physical Memory Available to Windows:"));
+    Label3 = label(this, "Label3", 51, 158, 129, 13, std::string("Physical Memory Available to Windows:"));
     PhysMem = Place<TLabel>(this, "PhysMem", 183, 159, 95, 13);
     PhysMem->SetAlignment(taRightJustify);
-    PhysMem->SetCaption(QStringLiteral("0"));
-    Label4 = label(this, "Label4", 51, 179, 84, 13, QStringLiteral("Memory in Use:"));
+    PhysMem->SetCaption(std::string("0"));
+    Label4 = label(this, "Label4", 51, 179, 84, 13, std::string("Memory in Use:"));
     FreeRes = Place<TLabel>(this, "FreeRes", 272, 181, 6, 14);
     FreeRes->SetAlignment(taRightJustify);
-    FreeRes->SetCaption(QStringLiteral("0"));
+    FreeRes->SetCaption(std::string("0"));
     FreeRes->SetAutoSize(true); // grows to the left: the right edge stays at 278
 
     Image1 = Place<TImage>(this, "Image1", 16, 159, 32, 32);
@@ -62,7 +62,7 @@ TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
     Image1->SetAutoSize(true);
 
     OKButton = Place<TButton>(this, "OKButton", 206, 206, 75, 25);
-    OKButton->SetCaption(QStringLiteral("OK"));
+    OKButton->SetCaption(std::string("OK"));
     OKButton->SetDefault(true);
     OKButton->Cancel = true;
     OKButton->ModalResult = mrOk;
@@ -80,13 +80,13 @@ TAboutBox::TAboutBox(const TPicture &banner, TForm *owner) : m_banner(banner)
     FinishCreate();
 }
 
-QStringList TAboutBox::Notice()
+std::vector<std::string> TAboutBox::Notice()
 {
-    return {QStringLiteral("Zoravel is freeware: give it to anyone you"),
-            QStringLiteral("want to."),
-            QString(),
-            QStringLiteral("Author : Quennick"),
-            QStringLiteral("Email : quennick@zoravel.example")};
+    return {std::string("Zoravel is freeware: give it to anyone you"),
+            std::string("want to."),
+            std::string(),
+            std::string("Author : Quennick"),
+            std::string("Email : quennick@zoravel.example")};
 }
 
 void TAboutBox::FormCreate(TObject *)
@@ -94,8 +94,8 @@ void TAboutBox::FormCreate(TObject *)
     TMemoryStatus ms;
     GlobalMemoryStatus(ms);
     ProgramIcon->SetPicture(m_banner);
-    PhysMem->SetCaption(QString::fromStdString(FormatKB(double(ms.dwTotalPhys) / 1024.0)));
-    FreeRes->SetCaption(QString::fromStdString(FormatPercent(int(ms.dwMemoryLoad))));
+    PhysMem->SetCaption(FormatKB(double(ms.dwTotalPhys) / 1024.0));
+    FreeRes->SetCaption(FormatPercent(int(ms.dwMemoryLoad)));
 
     // Read in this order, each figure after its caption; the window reads all of it on opening.
     using R = TAccessibleRole;
@@ -110,5 +110,5 @@ void TAboutBox::FormCreate(TObject *)
     SetAccessibleDescription(PhysMem, label(PhysMem));
     SetAccessibleDescription(Label4, label(Label4, FreeRes));
     SetAccessibleDescription(FreeRes, label(FreeRes));
-    SetAccessibleDescription(OKButton, {R::PushButton, QStringLiteral("OK"), {}, {}, {}, [this] { OKButton->Click(); }, {}, {}, {}});
+    SetAccessibleDescription(OKButton, {R::PushButton, std::string("OK"), {}, {}, {}, [this] { OKButton->Click(); }, {}, {}, {}});
 }

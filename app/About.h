@@ -29,7 +29,7 @@ public:
     void FormCreate(TObject *Sender);
 
     // The notice shown in the memo, one entry per line.
-    static QStringList Notice();
+    static std::vector<std::string> Notice();
 
 private:
     TPicture m_banner;

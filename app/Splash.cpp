@@ -29,7 +29,7 @@ TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
     Shape1->Pen.Color = clBtnShadow;
     Shape1->Brush.Style = bsClear;
 
-    auto label = [this](const char *name, int top, const QString &caption) {
+    auto label = [this](const char *name, int top, const std::string &caption) {
         auto *lb = new TLabel(this);
         lb->Name = name;
         lb->SetBounds(17, top, 210, 14);
@@ -39,9 +39,9 @@ TFormSplash::TFormSplash(TForm *gameWindow) : m_gameWindow(gameWindow)
         lb->SetCaption(caption);
         return lb;
     };
-    Label1 = label("Label1", 114, QStringLiteral("by Quennick"));
-    Label2 = label("Label2", 128, QStringLiteral("Version 1.10"));
-    Label3 = label("Label3", 142, QStringLiteral("E-mail : quennick@zoravel.example"));
+    Label1 = label("Label1", 114, std::string("by Quennick"));
+    Label2 = label("Label2", 128, std::string("Version 1.10"));
+    Label3 = label("Label3", 142, std::string("E-mail : quennick@zoravel.example"));
 
     Timer1 = new TTimer(this);
     Timer1->Name = "Timer1";

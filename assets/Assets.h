@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/Icon.h"
 #include "platform/Picture.h"
-#include <QString>
 #include <initializer_list>
 
 // The pictures and icons embedded in the program, by file name.

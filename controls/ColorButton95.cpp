@@ -112,13 +112,14 @@ void TColor95Button::KeyUp(Word &key, TShiftState shift)
         Click();
 }
 
-bool TColor95Button::DialogChar(QChar ch)
+bool TColor95Button::DialogChar(char32_t ch)
 {
-    const QString caption = Caption();
-    const int amp = caption.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp == caption.size() - 1)
+    const std::string &caption = Caption();
+    const size_t amp = caption.find('&');
+    if (amp == std::string::npos || amp == caption.size() - 1)
         return false;
-    if (QString(ch).compare(QString(caption.at(amp + 1)), Qt::CaseInsensitive) != 0)
+    size_t next = amp + 1;
+    if (!SameLetter(NextCodePoint(caption, next), ch))
         return false;
     if (!Enabled())
         return false;

@@ -48,7 +48,7 @@ public:
     TPressState PressState() const { return FPressState; }
 
     void Loaded() override;
-    bool DialogChar(QChar ch) override;
+    bool DialogChar(char32_t ch) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 

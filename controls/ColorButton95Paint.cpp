@@ -72,7 +72,7 @@ void TColor95Button::Paint(TCanvas &canvas)
         canvas.StretchDraw(dest, FPicture); // an icon keeps its own size at the top-left corner
     }
 
-    if (!Caption().isEmpty()) {
+    if (!Caption().empty()) {
         canvas.Brush.Style = bsClear;
         if (Enabled()) {
             DrawCaption(canvas, 0);
@@ -87,11 +87,12 @@ void TColor95Button::Paint(TCanvas &canvas)
 
 void TColor95Button::DrawCaption(TCanvas &canvas, int D)
 {
-    const QString caption = Caption();
-    const int K = caption.indexOf(QLatin1Char('&')) + 1; // 1-based, 0 when there is none
-    QString T = caption;
+    const std::string caption = Caption();
+    const size_t amp = caption.find('&');
+    const int K = amp == std::string::npos ? 0 : int(amp) + 1; // 1-based, 0 when there is none
+    std::string T = caption;
     if (K > 0)
-        T.remove(K - 1, 1);
+        T.erase(size_t(K - 1), 1);
 
     const int W = Width();
     const int H = Height();
@@ -128,8 +129,12 @@ void TColor95Button::DrawCaption(TCanvas &canvas, int D)
 
     if (K > 0 && FStyle.Has(bsShowKey)) {
         canvas.Pen.Color = canvas.Font.Color;
-        const int U = Y + canvas.TextHeight(QStringLiteral("ABC"));
-        canvas.MoveTo(X + canvas.TextWidth(T.left(K - 1)), U);
-        canvas.LineTo(X + canvas.TextWidth(T.left(K)), U);
+        const int U = Y + canvas.TextHeight(std::string("ABC"));
+        // The underline spans the key's whole character.
+        size_t keyEnd = size_t(K - 1);
+        if (keyEnd < T.size())
+            NextCodePoint(T, keyEnd);
+        canvas.MoveTo(X + canvas.TextWidth(T.substr(0, size_t(K - 1))), U);
+        canvas.LineTo(X + canvas.TextWidth(T.substr(0, keyEnd)), U);
     }
 }

@@ -46,7 +46,7 @@ void TForm1::Image1DblClick(TObject *Sender)
     ++RowNo;
     if (RowNo == 9 && !won) {
         Timer1->SetEnabled(false);
-        ShowMessage(QStringLiteral("You lost! There is no free step left"));
+        ShowMessage(std::string("You lost! There is no free step left"));
         Finished();
     }
     CursorToNextRow();

@@ -1,643 +1,252 @@
-// The screen reader's view of the windows, through Qt's accessibility bridge (AT-SPI on Linux).
+// The screen reader's view of the windows, handed to the port as lists of nodes.
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Control.h"
+#include "platform/CustomControl.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Memo.h"
-#include "platform/QtAccess.h"
-#include "platform/Seams.h"
-#include "platform/qt/QtConvert.h"
-#include <QAccessible>
-#include <QAccessibleObject>
-#include <QAccessibleWidget>
-#include <QApplication>
-#include <QHash>
-#include <QPointer>
-#include <QSet>
+#include "platform/PortClient.h"
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
 struct Entry {
     TAccessibleDescription description;
-    quint64 order = 0; // order of description: the reading order within the window
+    uint64_t order = 0; // order of description: the reading order within the window
 };
 
 // What a screen reader was last able to read of a control, to tell it what changed.
 struct Seen {
-    QString name;
-    QString text;
+    std::string name;
+    std::string text;
     bool pressed = false;
+    bool operator==(const Seen &) const = default;
 };
 
-QHash<const TControl *, Entry> &entries()
-{
-    static QHash<const TControl *, Entry> e;
-    return e;
-}
-
-QHash<const TControl *, Seen> &seen()
-{
-    static QHash<const TControl *, Seen> s;
-    return s;
-}
-
-// The widgets of the controls whose changes are still to be told.
-QList<QPointer<QWidget>> &pending()
-{
-    static QList<QPointer<QWidget>> p;
-    return p;
-}
-
+std::map<const TControl *, Entry> g_entries;
+std::map<const TControl *, Seen> g_seen;
+std::vector<TControl *> g_pending;                        // changes still to be told
+std::map<const TForm *, std::function<std::string()>> g_news;
+std::set<TForm *> g_touched;                              // forms whose list is to be sent again
+std::map<const TForm *, std::vector<std::pair<uint32_t, uint8_t>>> g_changes;
+std::map<const TForm *, std::vector<TCustomControl *>> g_stops;
 bool g_flushPosted = false;
-quint64 g_nextOrder = 0;
+// The news bar's node: no control's id comes near it.
+constexpr uint32_t NewsBarId = 0xFFFFFFFFu;
+uint64_t g_nextOrder = 0;
 
-// Entries go with their control: a later control may be built at the same address.
-void forgetOnDestruction(TControl *c)
+// A stop of Tab for a screen reader's player: draws nothing and lets the mouse through.
+class TAccessibleStop : public TCustomControl {
+public:
+    TAccessibleStop(TForm *form, TControl *after) : TCustomControl(form), After(after) {}
+    TControl *const After;
+    bool WantsMouse() const override { return false; }
+    bool MouseTransparent() const override { return true; }
+
+protected:
+    bool Opaque() const override { return false; }
+    void PaintInto(core::TPixelCanvas &, const TRect &) override {}
+};
+
+bool readerActive()
 {
-    static QSet<const TControl *> watched;
-    if (watched.contains(c))
-        return;
-    watched.insert(c);
-    QObject::connect(AsWidget(c), &QObject::destroyed, [c] {
-        watched.remove(c);
-        entries().remove(c);
-        seen().remove(c);
-    });
+    return PlatformPort().ScreenReaderActive();
 }
 
 // "&Start New" reads "Start New"; "&&" is a plain "&".
-QString withoutAccelerator(const QString &caption, QString *key = nullptr)
+std::string withoutAccelerator(const std::string &caption, std::string *key = nullptr)
 {
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
             ++i;
-            if (key && key->isEmpty() && caption.at(i) != QLatin1Char('&'))
-                *key = caption.at(i).toUpper();
+            if (key && key->empty() && caption[i] != '&') {
+                const char c = caption[i];
+                *key = std::string(1, c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+            }
         }
-        out += caption.at(i);
+        out += caption[i];
     }
     return out;
 }
 
 // The description given to the control, or what its kind reads as without one.
-TAccessibleDescription describe(TControl *c)
+TAccessibleDescription describe(const TControl *c)
 {
-    if (auto it = entries().constFind(c); it != entries().constEnd())
-        return it->description;
+    if (auto it = g_entries.find(c); it != g_entries.end())
+        return it->second.description;
     TAccessibleDescription d;
-    if (auto *label = dynamic_cast<TLabel *>(c)) {
+    if (auto *label = dynamic_cast<const TLabel *>(c)) {
         d.Role = TAccessibleRole::Label;
         d.Name = withoutAccelerator(label->Caption());
         d.Text = [label] { return withoutAccelerator(label->Caption()); };
-    } else if (auto *button = dynamic_cast<TButton *>(c)) {
+    } else if (auto *button = dynamic_cast<const TButton *>(c)) {
         d.Role = TAccessibleRole::PushButton;
         d.Name = withoutAccelerator(button->Caption(), &d.Shortcut);
-        d.Action = [button] { button->Click(); };
-    } else if (auto *memo = dynamic_cast<TMemo *>(c)) {
+        auto *b = const_cast<TButton *>(button);
+        d.Action = [b] { b->Click(); };
+    } else if (auto *memo = dynamic_cast<const TMemo *>(c)) {
         d.Role = TAccessibleRole::ReadOnlyText;
         d.Text = [memo] { return memo->Text(); };
     }
     return d;
 }
 
-Seen snapshot(TControl *c)
+Seen snapshot(const TControl *c)
 {
     const TAccessibleDescription d = describe(c);
-    return {d.Name, d.Text ? d.Text() : QString(), d.Pressed && d.Pressed()};
+    return {d.Name, d.Text ? d.Text() : std::string(), d.Pressed && d.Pressed()};
 }
 
 // The controls of a window in the order a screen reader meets them.
-QList<TControl *> readableControls(const TForm *form)
+std::vector<TControl *> readableControls(const TForm *form)
 {
-    QList<TControl *> described, others;
-    for (TComponent *comp : form->Components()) {
-        auto *c = dynamic_cast<TControl *>(comp);
-        if (!c || AsWidget(c)->parentWidget() != AsWidget(form))
-            continue;
-        if (entries().contains(c)) {
-            if (entries().value(c).description.Role != TAccessibleRole::None)
-                described.append(c);
+    std::vector<TControl *> described, others;
+    for (TControl *c : form->Controls()) {
+        if (auto it = g_entries.find(c); it != g_entries.end()) {
+            if (it->second.description.Role != TAccessibleRole::None)
+                described.push_back(c);
         } else if (describe(c).Role != TAccessibleRole::None) {
-            others.append(c);
+            others.push_back(c);
         }
     }
     std::stable_sort(described.begin(), described.end(),
-                     [](TControl *a, TControl *b) { return entries().value(a).order < entries().value(b).order; });
-    return described + others;
+                     [](TControl *a, TControl *b) { return g_entries[a].order < g_entries[b].order; });
+    described.insert(described.end(), others.begin(), others.end());
+    return described;
 }
 
-QString applicationTitle()
+core::TAccessibleNode nodeOf(const TForm *form, TControl *c)
 {
-    return Application ? QString::fromStdString(Application->Title()) : QCoreApplication::applicationName();
-}
-
-// Where a window's news is spoken from: a status bar that holds the last messages as
-// notifications. A screen reader speaks a notification as it shows, wherever the keyboard is,
-// and one in a status bar without naming its role. Nothing of it is drawn or reviewed: neither
-// shows, and the notifications are not among the bar's children, so a walk of the window meets
-// the bar alone.
-class NewsBar : public QObject {
-public:
-    explicit NewsBar(QWidget *form) : QObject(form) { setObjectName(QStringLiteral("News")); }
-    // Each message has its own notification, so that one still unread keeps its words.
-    static constexpr int Kept = 4;
-    QObject *notes[Kept] = {};
-    QString said[Kept];
-    int next = 0;
-};
-
-class NewsNote : public QObject {
-public:
-    NewsNote(NewsBar *bar, int index) : QObject(bar), index(index) {}
-    NewsBar *bar() const { return static_cast<NewsBar *>(parent()); }
-    const int index;
-};
-
-struct News {
-    std::function<QString()> ask;
-    NewsBar *bar = nullptr;
-};
-
-QHash<const TForm *, News> &newsSources()
-{
-    static QHash<const TForm *, News> n;
+    const TAccessibleDescription d = describe(c);
+    core::TAccessibleNode n;
+    n.Id = c->AccessibleId();
+    n.Role = d.Role;
+    n.Name = d.Name;
+    n.Description = !d.Description.empty() ? d.Description : c->ShowHint() ? c->Hint() : std::string();
+    n.Shortcut = d.Shortcut;
+    n.Text = d.Text ? d.Text() : std::string();
+    const auto *cc = dynamic_cast<const TCustomControl *>(c);
+    uint8_t s = 0;
+    if (c->Enabled())
+        s |= core::asEnabled;
+    if (c->Visible() && form->Visible())
+        s |= core::asVisible;
+    if (cc && cc->TabStop())
+        s |= core::asFocusable;
+    if (cc && form->ActiveControl() == cc)
+        s |= core::asFocused;
+    if (d.Role == TAccessibleRole::ToggleButton && d.Pressed && d.Pressed())
+        s |= core::asPressed;
+    if (auto *b = dynamic_cast<const TButton *>(c); b && b->Default())
+        s |= core::asDefault;
+    n.States = s;
+    n.Bounds = c->BoundsRect();
+    n.HasAction = bool(d.Action);
+    n.LabelFor = d.LabelFor ? d.LabelFor->AccessibleId() : 0;
+    if (d.LineRect && d.Text) {
+        const int lines = int(std::count(n.Text.begin(), n.Text.end(), '\n')) + 1;
+        for (int i = 0; i < lines; ++i) {
+            const TRect r = d.LineRect(i);
+            n.Lines.push_back(Bounds(r.Left + c->Left(), r.Top + c->Top(), r.Width(), r.Height()));
+        }
+    }
     return n;
-}
-
-NewsBar *newsBarOf(const TForm *form)
-{
-    const auto it = newsSources().constFind(form);
-    return it == newsSources().constEnd() ? nullptr : it->bar;
-}
-
-// A stop of Tab for a screen reader's player (SetAccessibleStop): a child of the window that
-// paints nothing, so the window's own drawing shows through, and lets the mouse through.
-class AccessibleStop : public QWidget {
-public:
-    AccessibleStop(TForm *form, TControl *after, TAccessibleDescription d) : QWidget(AsWidget(form)), after(after), description(std::move(d))
-    {
-        setObjectName(description.Name);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        show();
-    }
-    TControl *const after;
-    const TAccessibleDescription description;
-
-protected:
-    void paintEvent(QPaintEvent *) override {}
-};
-
-QList<AccessibleStop *> stopsOf(const TForm *form)
-{
-    QList<AccessibleStop *> out;
-    for (QObject *o : AsWidget(form)->children())
-        if (auto *stop = dynamic_cast<AccessibleStop *>(o))
-            out.append(stop);
-    return out;
-}
-
-bool g_readerActive = false;
-
-// Tab reaches the stops only while a screen reader is active; one that had the focus gives it
-// back to the control it follows.
-void setReaderActive(bool active)
-{
-    g_readerActive = active;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *stop = dynamic_cast<AccessibleStop *>(w)) {
-            const bool had = stop->window()->focusWidget() == stop;
-            stop->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-            if (had && !active) {
-                stop->clearFocus();
-                if (AsWidget(stop->after)->focusPolicy() & Qt::TabFocus)
-                    AsWidget(stop->after)->setFocus(Qt::TabFocusReason);
-            }
-        }
-}
-
-class ReaderObserver : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override { setReaderActive(active); }
-};
-
-// The window's children that are no controls of its own: its stops while Tab reaches them,
-// then its news bar.
-QList<QObject *> extraChildren(const TForm *form)
-{
-    QList<QObject *> out;
-    for (AccessibleStop *stop : stopsOf(form))
-        if (stop->focusPolicy() != Qt::NoFocus)
-            out.append(stop);
-    if (QObject *bar = newsBarOf(form))
-        out.append(bar);
-    return out;
-}
-
-class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit ControlAccessible(TControl *c) : QAccessibleWidget(AsWidget(c)) {}
-    explicit ControlAccessible(QWidget *w) : QAccessibleWidget(w) {}
-
-    TControl *control() const { return ControlOf(widget()); }
-    virtual TAccessibleDescription description() const { return describe(control()); }
-
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface && description().Text)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessible::Role role() const override
-    {
-        switch (description().Role) {
-        case TAccessibleRole::PushButton: return QAccessible::Button;
-        // Qt's bridge has no toggle-button role: as a check box, its checked state is spoken.
-        case TAccessibleRole::ToggleButton: return QAccessible::CheckBox;
-        case TAccessibleRole::Graphic: return QAccessible::Graphic;
-        case TAccessibleRole::Label: return QAccessible::StaticText;
-        case TAccessibleRole::ReadOnlyText: return QAccessible::EditableText;
-        case TAccessibleRole::None: break;
-        }
-        return QAccessible::NoRole;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const TAccessibleDescription d = description();
-        switch (t) {
-        case QAccessible::Name: return d.Name;
-        case QAccessible::Description:
-            return d.Description.isEmpty() ? QAccessibleWidget::text(QAccessible::Description) : d.Description;
-        case QAccessible::Accelerator: return d.Shortcut;
-        case QAccessible::Value: return d.Text ? d.Text() : QString();
-        default: return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        const TAccessibleDescription d = description();
-        if (d.Role == TAccessibleRole::ToggleButton) {
-            s.checkable = true;
-            s.checked = s.pressed = d.Pressed && d.Pressed();
-        }
-        if (d.Role == TAccessibleRole::ReadOnlyText) {
-            s.readOnly = true;
-            s.editable = false;
-        }
-        if (auto *b = dynamic_cast<TButton *>(control()))
-            s.defaultButton = b->Default();
-        return s;
-    }
-
-    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> out;
-        const TAccessibleDescription d = description();
-        if ((match & QAccessible::Label) && d.LabelFor)
-            out.append({QAccessible::queryAccessibleInterface(AsWidget(d.LabelFor)), QAccessible::Label});
-        if ((match & QAccessible::Labelled) && control())
-            for (auto it = entries().constBegin(); it != entries().constEnd(); ++it)
-                if (it->description.LabelFor == control())
-                    out.append({QAccessible::queryAccessibleInterface(AsWidget(const_cast<TControl *>(it.key()))), QAccessible::Labelled});
-        return out;
-    }
-
-    // The inside of a control (a memo's editor) is the control itself here.
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        const TAccessibleDescription d = description();
-        if (d.Action)
-            names << (d.Role == TAccessibleRole::ToggleButton ? toggleAction() : pressAction());
-        if (widget()->focusPolicy() != Qt::NoFocus)
-            names << setFocusAction();
-        return names;
-    }
-
-    void doAction(const QString &name) override
-    {
-        const TAccessibleDescription d = description();
-        if ((name == pressAction() || name == toggleAction()) && d.Action) {
-            if (!widget()->isEnabled())
-                return;
-            // The request is answered first: the action may open a modal window, and a screen
-            // reader waiting for its answer could not read it.
-            QPointer<QWidget> c = widget();
-            const auto action = d.Action;
-            QMetaObject::invokeMethod(
-                qApp, [c, action] {
-                    if (c && c->isEnabled())
-                        Guarded(action);
-                },
-                Qt::QueuedConnection);
-        } else if (name == setFocusAction()) {
-            QAccessibleWidget::doAction(name);
-        }
-    }
-
-    QStringList keyBindingsForAction(const QString &name) const override
-    {
-        const TAccessibleDescription d = description();
-        if ((name == pressAction() || name == toggleAction()) && !d.Shortcut.isEmpty())
-            return {d.Shortcut};
-        return {};
-    }
-
-    // Text: the whole of it, read-only, without a caret or selection.
-    QString currentText() const
-    {
-        const TAccessibleDescription d = description();
-        return d.Text ? d.Text() : QString();
-    }
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString t = currentText();
-        if (endOffset < 0 || endOffset > t.size())
-            endOffset = int(t.size());
-        startOffset = std::clamp(startOffset, 0, endOffset);
-        return t.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(currentText().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const QString t = currentText();
-        if (offset < 0 || offset >= t.size())
-            return QRect();
-        const int line = int(t.left(offset).count(QLatin1Char('\n')));
-        const qsizetype start = offset ? t.lastIndexOf(QLatin1Char('\n'), offset - 1) + 1 : 0;
-        qsizetype end = t.indexOf(QLatin1Char('\n'), offset);
-        if (end < 0)
-            end = t.size();
-        const QRect r = lineRect(line, int(t.count(QLatin1Char('\n'))) + 1);
-        // The line's characters share its width; its line break is the last one's right edge.
-        const qsizetype n = std::max<qsizetype>(end - start, 1);
-        const qsizetype i = std::min(offset - start, n - 1);
-        const int l = r.left() + int(r.width() * i / n), rr = r.left() + int(r.width() * (i + 1) / n);
-        return QRect(QPoint(l, r.top()), QPoint(std::max(l, rr - 1), r.bottom()));
-    }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        const int n = characterCount();
-        for (int i = 0; i < n; ++i)
-            if (characterRect(i).contains(point))
-                return i;
-        return -1;
-    }
-    // Line `line` of `lines` on the screen.
-    QRect lineRect(int line, int lines) const
-    {
-        const TAccessibleDescription d = description();
-        QRect local;
-        if (d.LineRect) {
-            local = ToQRect(d.LineRect(line));
-        } else {
-            const int h = widget()->height();
-            local = QRect(0, h * line / lines, widget()->width(), h * (line + 1) / lines - h * line / lines);
-        }
-        return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return QString();
-    }
-};
-
-class FormAccessible : public QAccessibleWidget {
-public:
-    explicit FormAccessible(TForm *f) : QAccessibleWidget(AsWidget(f), roleOf(f)) {}
-
-    static QAccessible::Role roleOf(TForm *f) { return f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window; }
-
-    TForm *form() const { return FormOf(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return form()->Caption().isEmpty() ? applicationTitle() : form()->Caption();
-        if (t == QAccessible::Description && role() == QAccessible::Dialog)
-            return dialogReading();
-        return QAccessibleWidget::text(t);
-    }
-
-    // What a dialog's controls read, buttons aside: their names, and their texts where those
-    // say more, each a phrase of its own.
-    QString dialogReading() const
-    {
-        QStringList parts;
-        for (TControl *c : readableControls(form())) {
-            const TAccessibleDescription d = describe(c);
-            if (d.Role == TAccessibleRole::PushButton || d.Role == TAccessibleRole::ToggleButton || d.Role == TAccessibleRole::Graphic)
-                continue;
-            QString said = d.Text ? d.Text() : QString();
-            said.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            if (said.trimmed().isEmpty() || said == d.Name)
-                said = d.Name;
-            else if (!d.Name.isEmpty())
-                said = d.Name + QLatin1Char(' ') + said;
-            if (!said.trimmed().isEmpty())
-                parts << said.simplified();
-        }
-        return parts.join(QLatin1Char(' '));
-    }
-
-    int childCount() const override { return int(readableControls(form()).size() + extraChildren(form()).size()); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<TControl *> controls = readableControls(form());
-        const QList<QObject *> extra = extraChildren(form());
-        if (index >= controls.size() && index < controls.size() + extra.size())
-            return QAccessible::queryAccessibleInterface(extra.at(index - controls.size()));
-        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(AsWidget(controls.at(index))) : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (!child)
-            return -1;
-        const QList<TControl *> controls = readableControls(form());
-        if (const qsizetype i = extraChildren(form()).indexOf(child->object()); i >= 0)
-            return int(controls.size() + i);
-        return int(controls.indexOf(ControlOf(child->object())));
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QList<TControl *> controls = readableControls(form());
-        // The topmost control at the point: later controls lie above earlier ones.
-        TControl *hit = nullptr;
-        for (TComponent *comp : form()->Components())
-            if (auto *c = dynamic_cast<TControl *>(comp); c && controls.contains(c) && AsWidget(c)->isVisible() &&
-                                                           QRect(AsWidget(c)->mapToGlobal(QPoint(0, 0)), AsWidget(c)->size()).contains(x, y))
-                hit = c;
-        return hit ? QAccessible::queryAccessibleInterface(AsWidget(hit)) : nullptr;
-    }
-};
-
-class NewsBarAccessible : public QAccessibleObject {
-public:
-    explicit NewsBarAccessible(NewsBar *bar) : QAccessibleObject(bar) {}
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(object()->parent()); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? QStringLiteral("Messages") : QString(); }
-    QAccessible::Role role() const override { return QAccessible::StatusBar; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.invisible = true;
-        return s;
-    }
-};
-
-class NewsNoteAccessible : public QAccessibleObject {
-public:
-    explicit NewsNoteAccessible(NewsNote *note) : QAccessibleObject(note) {}
-    NewsNote *note() const { return static_cast<NewsNote *>(object()); }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(note()->bar()); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? note()->bar()->said[note()->index] : QString(); }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.invisible = true;
-        return s;
-    }
-};
-
-void send(QAccessibleEvent &&event);
-
-void announce(NewsBar *bar, const QString &message)
-{
-    const int i = bar->next;
-    bar->next = (i + 1) % NewsBar::Kept;
-    bar->said[i] = message;
-    if (!bar->notes[i])
-        bar->notes[i] = new NewsNote(bar, i);
-    QAccessibleInterface *note = QAccessible::queryAccessibleInterface(bar->notes[i]);
-    send(QAccessibleEvent(note, QAccessible::ObjectShow));
-}
-
-class StopAccessible : public ControlAccessible {
-public:
-    explicit StopAccessible(AccessibleStop *stop) : ControlAccessible(stop) {}
-    TAccessibleDescription description() const override { return static_cast<AccessibleStop *>(widget())->description; }
-};
-
-QAccessibleInterface *factory(const QString &, QObject *object)
-{
-    if (auto *stop = dynamic_cast<AccessibleStop *>(object))
-        return new StopAccessible(stop);
-    if (auto *bar = dynamic_cast<NewsBar *>(object))
-        return new NewsBarAccessible(bar);
-    if (auto *note = dynamic_cast<NewsNote *>(object))
-        return new NewsNoteAccessible(note);
-    if (auto *c = ControlOf(object)) {
-        forgetOnDestruction(c);
-        seen().insert(c, snapshot(c));
-        return new ControlAccessible(c);
-    }
-    if (auto *f = FormOf(object))
-        return new FormAccessible(f);
-    return nullptr;
-}
-
-void send(QAccessibleEvent &&event)
-{
-    if (const auto &listener = Seams().AccessibleEvent)
-        listener(&event);
-    QAccessible::updateAccessibility(&event);
 }
 
 void postFlush()
 {
-    if (!g_flushPosted && qApp) {
+    if (!g_flushPosted) {
         g_flushPosted = true;
-        QMetaObject::invokeMethod(qApp, [] { TellAccessibleChanges(); }, Qt::QueuedConnection);
+        PostCall([] { TellAccessibleChanges(); });
     }
+}
+
+void sendNodes(TForm *form)
+{
+    if (form->WindowId())
+        core::Port().SetAccessibleNodes(form->WindowId(), AccessibleNodes(form));
+}
+
+TAccessibleStop *asStop(const TCustomControl *c)
+{
+    return dynamic_cast<TAccessibleStop *>(const_cast<TCustomControl *>(c));
 }
 
 } // namespace
 
+std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form)
+{
+    std::vector<core::TAccessibleNode> nodes;
+    for (TControl *c : readableControls(form))
+        nodes.push_back(nodeOf(form, c));
+    // The stops while Tab reaches them.
+    if (readerActive())
+        for (TCustomControl *stop : AccessibleStops(form))
+            nodes.push_back(nodeOf(form, stop));
+    // Where the window's news is spoken from: a hidden status bar of its notifications.
+    if (g_news.count(form)) {
+        core::TAccessibleNode bar;
+        bar.Id = NewsBarId;
+        bar.Role = TAccessibleRole::StatusBar;
+        bar.Name = "Messages";
+        bar.States = core::asEnabled;
+        nodes.push_back(bar);
+    }
+    return nodes;
+}
+
 void TellAccessibleChanges()
 {
     g_flushPosted = false;
-    const QList<QPointer<QWidget>> widgets = std::exchange(pending(), {});
-    for (const QPointer<QWidget> &w : widgets) {
-        TControl *c = ControlOf(w);
-        if (!c || !seen().contains(c))
+    const bool active = readerActive();
+    const std::vector<TControl *> controls = std::exchange(g_pending, {});
+    std::map<const TForm *, std::vector<std::pair<uint32_t, uint8_t>>> changes = std::exchange(g_changes, {});
+    for (TControl *c : controls) {
+        const auto it = g_seen.find(c);
+        if (it == g_seen.end())
             continue;
-        const Seen before = seen().value(c);
         const Seen now = snapshot(c);
-        seen().insert(c, now);
+        const Seen before = std::exchange(it->second, now);
+        uint8_t what = 0;
         if (now.name != before.name)
-            send(QAccessibleEvent(w, QAccessible::NameChanged));
-        if (now.text != before.text) {
-            // What changed after the part both share, as a removal and an insertion (what every
-            // bridge passes on): a new animal on the board is told as ", Rabbit.", not the board.
-            qsizetype same = 0;
-            while (same < before.text.size() && same < now.text.size() && before.text[same] == now.text[same])
-                ++same;
-            if (same < before.text.size())
-                send(QAccessibleTextRemoveEvent(w, int(same), before.text.mid(same)));
-            if (same < now.text.size())
-                send(QAccessibleTextInsertEvent(w, int(same), now.text.mid(same)));
-        }
-        if (now.pressed != before.pressed) {
-            QAccessible::State changed;
-            changed.checked = true;
-            changed.pressed = true;
-            send(QAccessibleStateChangeEvent(w, changed));
-        }
+            what |= core::acName;
+        if (now.text != before.text)
+            what |= core::acText;
+        if (now.pressed != before.pressed)
+            what |= core::acState;
+        g_touched.insert(c->Owner());
+        if (what)
+            changes[c->Owner()].emplace_back(c->AccessibleId(), what);
     }
-    for (const News &n : newsSources())
-        if (n.ask && n.bar)
-            if (const QString said = n.ask(); !said.isEmpty())
-                announce(n.bar, said);
+    const std::set<TForm *> touched = std::exchange(g_touched, {});
+    if (active)
+        for (TForm *f : touched) {
+            if (!f->WindowId())
+                continue;
+            sendNodes(f);
+            for (const auto &[id, what] : changes[f])
+                core::Port().AccessibleChanged(f->WindowId(), id, what);
+        }
+    for (const auto &[form, ask] : std::map<const TForm *, std::function<std::string()>>(g_news))
+        if (ask)
+            if (const std::string said = ask(); !said.empty() && active && form->WindowId())
+                core::Port().Announce(form->WindowId(), said);
 }
 
-void SetAccessibleNews(TForm *form, std::function<QString()> news)
+void SetAccessibleNews(TForm *form, std::function<std::string()> news)
 {
-    if (!form)
-        return;
-    News &n = newsSources()[form];
-    n.ask = std::move(news);
-    if (!n.bar) {
-        n.bar = new NewsBar(AsWidget(form));
-        QObject::connect(n.bar, &QObject::destroyed, [form] { newsSources().remove(form); });
-    }
+    if (form)
+        g_news[form] = std::move(news);
 }
 
 void AccessibleNewsDue(TForm *form)
 {
-    if (!form || !(QAccessible::isActive() || Seams().AccessibleEvent) || !newsSources().contains(form))
+    if (!form || !readerActive() || !g_news.count(form))
         return;
     postFlush();
 }
@@ -646,11 +255,9 @@ void SetAccessibleDescription(TControl *control, TAccessibleDescription descript
 {
     if (!control)
         return;
-    forgetOnDestruction(control);
-    entries().insert(control, {std::move(description), g_nextOrder++});
+    g_entries[control] = Entry{std::move(description), g_nextOrder++};
     // Part of building the window: what it reads from now on is nothing to announce.
-    if (seen().contains(control))
-        seen().insert(control, snapshot(control));
+    g_seen[control] = snapshot(control);
 }
 
 void HideFromAccessibility(TControl *control)
@@ -660,49 +267,140 @@ void HideFromAccessibility(TControl *control)
 
 void AccessibleChanged(TControl *control)
 {
-    if (!control || !(QAccessible::isActive() || Seams().AccessibleEvent))
+    if (!control || !control->Owner() || !readerActive())
         return;
-    // Only what a screen reader has already read can have changed for it; the window's news is
-    // asked all the same.
-    if (seen().contains(control) && !pending().contains(AsWidget(control)))
-        pending().append(AsWidget(control));
+    if (!g_seen.count(control))
+        g_seen[control] = Seen{};
+    if (std::find(g_pending.begin(), g_pending.end(), control) == g_pending.end())
+        g_pending.push_back(control);
     postFlush();
-}
-
-void InstallAccessibility()
-{
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(factory);
-        static ReaderObserver observer;
-        QAccessible::installActivationObserver(&observer);
-        g_readerActive = QAccessible::isActive();
-        installed = true;
-    }
 }
 
 void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDescription description)
 {
     if (!form || !after)
         return;
-    auto *stop = new AccessibleStop(form, after, std::move(description));
-    stop->setGeometry(ToQRect(bounds));
-    stop->setFocusPolicy(g_readerActive ? Qt::TabFocus : Qt::NoFocus);
-    PlaceAccessibleStops(form);
+    auto *stop = new TAccessibleStop(form, after);
+    form->Withdraw(stop);
+    g_stops[form].push_back(stop);
+    stop->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    stop->SetTabStop(readerActive());
+    stop->Name = description.Name;
+    g_entries[stop] = Entry{std::move(description), g_nextOrder++};
 }
 
-bool IsAccessibleStop(const QWidget *widget)
+bool IsAccessibleStop(const TCustomControl *control)
 {
-    return dynamic_cast<const AccessibleStop *>(widget);
+    return control && asStop(control);
 }
 
-void PlaceAccessibleStops(TForm *form)
+TControl *AccessibleStopAfter(const TCustomControl *stop)
 {
-    // Qt orders only what takes the focus: a stop takes its place while Tab passes it by too.
-    for (AccessibleStop *stop : stopsOf(form)) {
-        const Qt::FocusPolicy policy = stop->focusPolicy();
-        stop->setFocusPolicy(Qt::TabFocus);
-        QWidget::setTabOrder(AsWidget(stop->after), stop);
-        stop->setFocusPolicy(policy);
+    const TAccessibleStop *s = asStop(stop);
+    return s ? s->After : nullptr;
+}
+
+void ForgetAccessibility(const TControl *control)
+{
+    g_entries.erase(control);
+    g_seen.erase(control);
+    std::erase(g_pending, control);
+}
+
+std::vector<TCustomControl *> AccessibleStops(const TForm *form)
+{
+    const auto it = g_stops.find(form);
+    return it == g_stops.end() ? std::vector<TCustomControl *>{} : it->second;
+}
+
+void ForgetAccessibility(const TForm *form)
+{
+    if (const auto it = g_stops.find(form); it != g_stops.end()) {
+        const std::vector<TCustomControl *> stops = std::move(it->second);
+        g_stops.erase(it);
+        for (TCustomControl *stop : stops)
+            delete stop;
     }
+    g_news.erase(form);
+    g_changes.erase(form);
+    std::erase_if(g_touched, [form](TForm *f) { return f == form; });
+}
+
+void AccessibleFormShown(TForm *form)
+{
+    for (TControl *c : form->Controls())
+        if (!g_seen.count(c))
+            g_seen[c] = snapshot(c);
+    if (readerActive())
+        sendNodes(form);
+}
+
+void AccessibleFormChanged(TForm *form)
+{
+    if (!readerActive() || !form->WindowId())
+        return;
+    g_touched.insert(form);
+    postFlush();
+}
+
+void AccessibleFocusChanged(TForm *form, TCustomControl *, TCustomControl *to)
+{
+    if (!readerActive() || !form->WindowId())
+        return;
+    g_touched.insert(form);
+    if (to)
+        g_changes[form].emplace_back(to->AccessibleId(), core::acFocus);
+    postFlush();
+}
+
+void FocusAccessibleNode(TForm *form, uint32_t node)
+{
+    if (!form)
+        return;
+    for (TControl *c : form->Controls())
+        if (auto *cc = dynamic_cast<TCustomControl *>(c); cc && cc->AccessibleId() == node) {
+            if (cc->TabStop() && cc->Enabled() && cc->Visible())
+                cc->SetFocus();
+            return;
+        }
+    for (TCustomControl *stop : AccessibleStops(form))
+        if (stop->AccessibleId() == node && stop->TabStop())
+            stop->SetFocus();
+}
+
+void RunAccessibleAction(TForm *form, uint32_t node)
+{
+    // The request is answered first: the action may open a modal window, and a screen
+    // reader waiting for its answer could not read it.
+    const core::TWindowId window = form ? form->WindowId() : 0;
+    PostCall([window, node] {
+        TForm *f = TForm::OfWindow(window);
+        if (!f)
+            return;
+        for (TControl *c : f->Controls())
+            if (c->AccessibleId() == node) {
+                const TAccessibleDescription d = describe(c);
+                if (d.Action && c->Enabled())
+                    Guarded(d.Action);
+                return;
+            }
+    });
+}
+
+void ScreenReaderChanged(bool active)
+{
+    // Tab reaches the stops only while a screen reader is active; one that had the focus gives
+    // it back to the control it follows.
+    for (const auto &[form, stops] : g_stops)
+        for (TCustomControl *c : stops) {
+            TAccessibleStop *stop = asStop(c);
+            stop->SetTabStop(active);
+            if (!active && form->ActiveControl() == stop) {
+                if (auto *after = dynamic_cast<TCustomControl *>(stop->After); after && after->TabStop())
+                    after->SetFocus();
+            }
+        }
+    if (active)
+        for (TForm *f : ShownForms())
+            sendNodes(f);
 }

@@ -1,29 +1,26 @@
 #pragma once
+#include "platform/Port.h"
 #include "platform/Rect.h"
-#include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 class TControl;
+class TCustomControl;
 class TForm;
 
 // What a screen reader is told about a control: its role, the name it speaks, the text it
 // reads, its one action and its pressed state. Enabled, visible and focused follow the
-// control itself.
-enum class TAccessibleRole {
-    None,         // left out: decoration, second copies, hidden holders of pictures
-    PushButton,
-    ToggleButton, // a push button that stays pressed (Pressed says when)
-    Graphic,
-    Label,        // a name, and Text for what it shows
-    ReadOnlyText, // a text the player reads but cannot change
-};
+// control itself. The port is handed each window's description as a list of nodes
+// (core::TAccessibleNode) and tells the reader from it.
+using TAccessibleRole = core::TAccessibleRole;
 
 struct TAccessibleDescription {
     TAccessibleRole Role = TAccessibleRole::None;
-    QString Name;
-    QString Description;           // empty: the control's hint, when it shows one
-    QString Shortcut;              // the key that does the action, e.g. "S"
-    std::function<QString()> Text; // read each time it is asked for
+    std::string Name;
+    std::string Description;           // empty: the control's hint, when it shows one
+    std::string Shortcut;              // the key that does the action, e.g. "S"
+    std::function<std::string()> Text; // read each time it is asked for
     // Runs later as an input event would, never while a screen reader's request is answered,
     // and only while the control is enabled.
     std::function<void()> Action;
@@ -46,16 +43,16 @@ void SetAccessibleDescription(TControl *control, TAccessibleDescription descript
 void HideFromAccessibility(TControl *control);
 
 // What a screen reader may have read of the control may have changed (its name, text or
-// pressed state): once the current handler has finished, the changes are told as events.
-// Costs nothing while no screen reader listens. Captions, visibility and drawing on an image's
-// or a paint box's canvas call it themselves.
+// pressed state): once the current handler has finished, the changes are told. Costs nothing
+// while no screen reader listens. Captions, visibility and drawing on an image's or a paint
+// box's canvas call it themselves.
 void AccessibleChanged(TControl *control);
 
 // What a window tells a screen reader at once, wherever the keyboard is: asked whenever what a
 // screen reader reads of the window may have changed, `news` says what is new since it was last
 // asked (nothing: empty). Each answer is spoken as one message, after the changes of the
 // controls.
-void SetAccessibleNews(TForm *form, std::function<QString()> news);
+void SetAccessibleNews(TForm *form, std::function<std::string()> news);
 // Something may be news though nothing a screen reader reads has changed (a refused entry).
 void AccessibleNewsDue(TForm *form);
 
@@ -65,11 +62,27 @@ void AccessibleNewsDue(TForm *form);
 // Text's changes are never told, so a figure that keeps changing stays quiet there. `bounds`:
 // where it lies, in the window's client area.
 void SetAccessibleStop(TForm *form, TControl *after, TRect bounds, TAccessibleDescription description);
-// Puts the stops of a window into its Tab order, after the order of its controls was set.
-void PlaceAccessibleStops(TForm *form);
-
-// Called once per window before its controls exist: interfaces are created by this layer.
-void InstallAccessibility();
+// Kept for the window descriptions: the stops follow their controls in the Tab order by themselves.
+inline void PlaceAccessibleStops(TForm *) {}
+inline void InstallAccessibility() {}
 // Tells the changes now rather than after the handler: before a modal window opens, so that a
 // screen reader hears the last row before the message about it.
 void TellAccessibleChanges();
+
+// The description of a form's window as the port is handed it: its controls in the order a
+// screen reader meets them, the screen reader's stops while one listens, and the hidden status
+// bar ("Messages") that the window's news is spoken from.
+std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form);
+
+// The form's side (platform/Form.cpp, platform/PortClient.cpp).
+bool IsAccessibleStop(const TCustomControl *control);
+std::vector<TCustomControl *> AccessibleStops(const TForm *form); // in the order they were made
+TControl *AccessibleStopAfter(const TCustomControl *stop);
+void ForgetAccessibility(const TControl *control);
+void ForgetAccessibility(const TForm *form);
+void AccessibleFormShown(TForm *form);
+void AccessibleFormChanged(TForm *form);
+void AccessibleFocusChanged(TForm *form, TCustomControl *from, TCustomControl *to);
+void RunAccessibleAction(TForm *form, uint32_t node);
+void FocusAccessibleNode(TForm *form, uint32_t node);
+void ScreenReaderChanged(bool active);

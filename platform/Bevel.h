@@ -6,7 +6,6 @@ enum TBevelStyle { bsLowered, bsRaised };
 
 // An etched line or box in the button shadow and highlight colours.
 class TBevel : public TControl {
-    Q_OBJECT
 public:
     explicit TBevel(TForm *owner) : TControl(owner) {}
     TBevelShape Shape = bsBox;

@@ -1,10 +1,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Density.h"
-#include "platform/qt/QtConvert.h"
 
 TBitmap::TBitmap() : m_surface(0, 0, PictureDensity()) {}
-
-TBitmap::TBitmap(const QImage &image) : m_surface(SurfaceOf(image, false)) {}
 
 TBitmap::TBitmap(core::TPixelSurface surface)
 {
@@ -40,9 +37,4 @@ TCanvas &TBitmap::Canvas()
     if (!m_canvas)
         m_canvas = std::make_unique<TCanvas>(&m_surface);
     return *m_canvas;
-}
-
-QImage TBitmap::Image() const
-{
-    return ImageOf(m_surface);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/Canvas.h"
 #include "platform/core/Surface.h"
-#include <QImage>
 #include <memory>
 
 // An opaque bitmap with a drawing surface of its own. Its size is in 1x pixels; it holds
@@ -10,7 +9,6 @@
 class TBitmap {
 public:
     TBitmap(); // of the pictures' density (PictureDensity)
-    explicit TBitmap(const QImage &image); // of the image's own device pixel ratio
     explicit TBitmap(core::TPixelSurface surface); // made opaque
     TBitmap(const TBitmap &other);
     TBitmap &operator=(const TBitmap &other);
@@ -24,7 +22,6 @@ public:
     bool Empty() const { return m_surface.Empty(); }
     TCanvas &Canvas();
     const core::TPixelSurface &Surface() const { return m_surface; }
-    QImage Image() const; // a copy: device pixels, with their ratio (null while empty)
 
 private:
     core::TPixelSurface m_surface;

@@ -1,18 +1,8 @@
 #include "platform/Button.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/qt/QtConvert.h"
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 
-TButton::TButton(TForm *owner) : TCustomControl(owner)
-{
-    // Unlike the colour button, a push button takes the focus when clicked.
-    setFocusPolicy(Qt::StrongFocus);
-}
+TButton::TButton(TForm *owner) : TCustomControl(owner) {}
 
 void TButton::Click()
 {
@@ -26,14 +16,16 @@ void TButton::setDown(bool v)
     if (v == m_down)
         return;
     m_down = v;
-    update();
+    Invalidate();
 }
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft) {
         m_mouseHeld = true;
-        setFocus(Qt::MouseFocusReason);
+        // Unlike the colour button, a push button takes the focus when clicked.
+        if (TabStop())
+            SetFocus();
         setDown(true);
     }
     TControl::MouseDown(button, shift, x, y);
@@ -48,63 +40,101 @@ void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     TControl::MouseUp(button, shift, x, y);
 }
 
-void TButton::mouseMoveEvent(QMouseEvent *e)
+void TButton::MouseMove(TShiftState, int x, int y)
 {
     // Held down, the button looks pressed only while the pointer is over it.
     if (m_mouseHeld)
-        setDown(rect().contains(e->position().toPoint()));
+        setDown(x >= 0 && y >= 0 && x < Width() && y < Height());
 }
 
-void TButton::keyPressEvent(QKeyEvent *e)
+bool TButton::HandleKeyDown(Word key, TShiftState shift, bool repeat)
 {
-    if (e->key() == Qt::Key_Space && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (!e->isAutoRepeat()) {
+    if (key == VK_SPACE && !(shift & (ssCtrl | ssAlt))) {
+        if (!repeat) {
             m_spaceHeld = true;
             setDown(true);
         }
-        return;
+        return true;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (key == VK_RETURN) {
         Guarded([this] { Click(); });
-        return;
+        return true;
     }
-    e->ignore(); // Esc, Tab, accelerators: the form's business
+    return false; // Esc, Tab, accelerators: the form's business
 }
 
-void TButton::keyReleaseEvent(QKeyEvent *e)
+void TButton::HandleKeyUp(Word key, TShiftState)
 {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_spaceHeld) {
+    if (key == VK_SPACE && m_spaceHeld) {
         m_spaceHeld = false;
         setDown(false);
         Guarded([this] { Click(); });
-        return;
     }
-    e->ignore();
 }
 
-void TButton::focusOutEvent(QFocusEvent *e)
+void TButton::FocusChanged(bool in)
 {
-    m_spaceHeld = false;
-    if (!m_mouseHeld)
-        setDown(false);
-    TCustomControl::focusOutEvent(e);
+    if (!in) {
+        m_spaceHeld = false;
+        if (!m_mouseHeld)
+            setDown(false);
+    }
+    Invalidate();
+    TCustomControl::FocusChanged(in);
 }
 
-void TButton::paintEvent(QPaintEvent *)
+void TButton::Paint(TCanvas &canvas)
 {
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(Owner() ? Owner()->Color() : clBtnFace));
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    opt.text = Caption();
-    const QFont f = Font().ToQFont();
-    p.setFont(f);
-    opt.fontMetrics = QFontMetrics(f);
-    opt.palette.setColor(QPalette::ButtonText, ToQColor(Font().Color));
-    if (m_default || hasFocus())
-        opt.features |= QStyleOptionButton::DefaultButton;
-    opt.state |= m_down ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (hasFocus())
-        opt.state |= QStyle::State_HasFocus;
-    style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+    const int w = Width(), h = Height();
+    TRect r = Rect(0, 0, w, h);
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = clBtnFace;
+    canvas.FillRect(r);
+    const bool focused = Focused();
+    // The default button, and the one with the focus, have a black rim around their bevel.
+    if (m_default || focused)
+        canvas.Frame3D(r, clBlack, clBlack, 1);
+    if (m_down) {
+        canvas.Frame3D(r, clBtnShadow, clBtnShadow, 1);
+    } else {
+        canvas.Frame3D(r, clBtnHighlight, clBlack, 1);
+        canvas.Frame3D(r, clBtnFace, clBtnShadow, 1);
+    }
+    // The caption, centred, one pixel down and right while pressed; the accelerator underlined.
+    std::string text;
+    int key = -1;
+    const std::string &caption = Caption();
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && key < 0)
+                key = int(text.size());
+        }
+        text += caption[i];
+    }
+    canvas.Font = Font();
+    canvas.Brush.Style = bsClear;
+    const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
+    const int d = m_down ? 1 : 0;
+    const int x = (w - tw) / 2 + d, y = (h - th) / 2 + d;
+    const auto draw = [&](int dx, TColor color) {
+        canvas.Font.Color = color;
+        canvas.TextOut(x + dx, y + dx, text);
+        if (key >= 0) {
+            canvas.Pen.Color = color;
+            const int u = y + dx + canvas.TextHeight("ABC") - 1;
+            size_t next = size_t(key);
+            NextCodePoint(text, next);
+            canvas.MoveTo(x + dx + canvas.TextWidth(text.substr(0, size_t(key))), u);
+            canvas.LineTo(x + dx + canvas.TextWidth(text.substr(0, next)), u);
+        }
+    };
+    if (Enabled()) {
+        draw(0, Font().Color);
+    } else {
+        draw(1, clBtnHighlight);
+        draw(0, clBtnShadow);
+    }
+    if (focused)
+        canvas.DrawFocusRect(Rect(4, 4, w - 4, h - 4));
 }

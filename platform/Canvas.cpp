@@ -1,9 +1,8 @@
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
-#include "platform/qt/QtConvert.h"
-#include "platform/qt/QtText.h"
+#include "platform/PortClient.h"
 
-TCanvas::TCanvas(core::TPixelSurface *surface) : core::TPixelCanvas(surface, &QtTextRenderer()) {}
+TCanvas::TCanvas(core::TPixelSurface *surface) : core::TPixelCanvas(surface, &PlatformPort()) {}
 
 void TCanvas::useFont()
 {
@@ -23,30 +22,24 @@ void TCanvas::StretchDraw(const TRect &r, const TPicture &picture)
         TPixelCanvas::StretchDraw(r, picture.Surface());
 }
 
-void TCanvas::TextOut(int x, int y, const QString &text)
+void TCanvas::TextOut(int x, int y, const std::string &text)
 {
     useFont();
-    TPixelCanvas::TextOut(x, y, text.toStdString());
+    TPixelCanvas::TextOut(x, y, text);
 }
 
-void TCanvas::TextRect(const TRect &r, const QString &text, TTextFormat format)
+void TCanvas::TextRect(const TRect &r, const std::string &text, TTextFormat format)
 {
     useFont();
-    TPixelCanvas::TextRect(r, text.toStdString(), format);
+    TPixelCanvas::TextRect(r, text, format);
 }
 
-int TCanvas::TextWidth(const QString &text) const
+int TCanvas::TextWidth(const std::string &text) const
 {
-    return QtTextRenderer().MeasureText(Font.Typeface(), text.toStdString()).Width;
+    return PlatformPort().MeasureText(Font.Typeface(), text).Width;
 }
 
-int TCanvas::TextHeight(const QString &text) const
+int TCanvas::TextHeight(const std::string &text) const
 {
-    return QtTextRenderer().MeasureText(Font.Typeface(), text.toStdString()).Height;
-}
-
-QImage *TCanvas::Image() const
-{
-    m_image = Surface() ? ImageOf(*Surface()) : QImage();
-    return &m_image;
+    return PlatformPort().MeasureText(Font.Typeface(), text).Height;
 }

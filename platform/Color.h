@@ -20,6 +20,6 @@ using core::clWhite;
 using core::clWindow;
 using core::clWindowText;
 
-// Resolves a system colour from the current palette; a plain colour is returned unchanged. The
-// core's own (core::ColorToRGB) answers the same: the Qt port gives it the palette.
+// Resolves a system colour from the port's palette (TPort::SystemColor); a plain colour is
+// returned unchanged. The core's own (core::ColorToRGB) answers the same once the port is set.
 TColor ColorToRGB(TColor color);

@@ -1,60 +1,78 @@
 #include "platform/Control.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
+#include "platform/Density.h"
 #include "platform/Form.h"
-#include "platform/qt/QtConvert.h"
-#include <QMouseEvent>
-#include <QPainter>
 
-TControl::TControl(TForm *owner) : QWidget(owner), m_owner(owner)
+namespace {
+
+uint32_t g_nextId = 1;
+
+} // namespace
+
+TControl::TControl(TForm *owner) : m_owner(owner), m_id(g_nextId++)
 {
     if (owner) {
         m_font = owner->Font();
-        owner->RegisterComponent(this);
         m_showHint = owner->ShowHint();
+        owner->RegisterComponent(this);
     }
-    setAttribute(Qt::WA_NoSystemBackground);
-    applyHint();
-    show(); // visible within its parent unless told otherwise
+}
+
+TControl::~TControl()
+{
+    ForgetAccessibility(this);
+    if (m_owner)
+        m_owner->unregister(this);
+}
+
+void TControl::Invalidate()
+{
+    if (m_owner && m_visible)
+        m_owner->InvalidateRect(BoundsRect());
 }
 
 void TControl::SetBounds(int l, int t, int w, int h)
 {
-    setGeometry(l, t, std::max(w, 0), std::max(h, 0));
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (l == m_left && t == m_top && w == m_width && h == m_height)
+        return;
+    Invalidate();
+    m_left = l;
+    m_top = t;
+    m_width = w;
+    m_height = h;
+    Invalidate();
 }
 
 void TControl::SetVisible(bool v)
 {
-    QWidget::setVisible(v);
+    if (v == m_visible)
+        return;
+    if (!v)
+        Invalidate();
+    m_visible = v;
+    if (v)
+        Invalidate();
+    else if (m_owner)
+        m_owner->controlGone(this);
+    VisibleChanged();
     AccessibleChanged(this);
 }
 
 void TControl::SetEnabled(bool v)
 {
-    if (v == Enabled())
+    if (v == m_enabled)
         return;
-    QWidget::setEnabled(v);
+    m_enabled = v;
+    if (!v && m_owner)
+        m_owner->controlGone(this);
     EnabledChanged();
+    AccessibleChanged(this);
 }
 
-void TControl::SetHint(const QString &hint)
-{
-    m_hint = hint;
-    applyHint();
-}
-
-void TControl::SetShowHint(bool show)
-{
-    m_showHint = show;
-    applyHint();
-}
-
-void TControl::applyHint()
-{
-    setToolTip(m_showHint ? m_hint : QString());
-}
-
-void TControl::SetCaption(const QString &caption)
+void TControl::SetCaption(const std::string &caption)
 {
     if (caption == m_caption)
         return;
@@ -99,66 +117,64 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         OnMouseUp(this, button, shift, x, y);
 }
 
-void TControl::paintEvent(QPaintEvent *)
+void TControl::PaintTo(core::TPixelSurface &surface)
 {
-    // Painted into pixels of its own, clear where it draws nothing, and laid over what lies beneath.
-    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), true, 0);
     TCanvas canvas(&surface);
     canvas.Font = m_font;
     Guarded([&] { Paint(canvas); });
-    QPainter p(this);
-    PaintSurface(p, surface);
 }
 
-void TControl::mousePressEvent(QMouseEvent *e)
+void TControl::PaintInto(core::TPixelCanvas &window, const TRect &)
 {
-    if (!WantsMouse()) {
-        e->ignore();
+    if (m_width <= 0 || m_height <= 0)
         return;
-    }
-    const auto button = MouseButtonFromQt(e->button());
-    if (!button)
-        return;
-    const TMouseButton b = *button;
-    if (b == mbLeft)
-        m_clickPending = true;
-    const QPoint pos = e->position().toPoint();
-    Guarded([&] { MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), pos.x(), pos.y()); });
+    const TColor back = m_owner ? m_owner->Color() : clBtnFace;
+    core::TPixelSurface surface(m_width, m_height, window.Surface()->Ratio(), !Opaque(),
+                                Opaque() ? core::PixelOf(ColorToRGB(back)) : 0);
+    PaintTo(surface);
+    window.Draw(m_left, m_top, surface);
 }
 
-void TControl::mouseDoubleClickEvent(QMouseEvent *e)
+char32_t NextCodePoint(const std::string &s, size_t &i)
 {
-    if (!WantsMouse()) {
-        e->ignore();
-        return;
+    const uint8_t b = uint8_t(s[i++]);
+    if (b < 0x80)
+        return b;
+    const int more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0)
+        return 0xFFFD;
+    char32_t c = b & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if (i >= s.size() || (uint8_t(s[i]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = (c << 6) | (uint8_t(s[i++]) & 0x3F);
     }
-    const auto button = MouseButtonFromQt(e->button());
-    if (!button)
-        return;
-    const TMouseButton b = *button;
-    const QPoint pos = e->position().toPoint();
-    if (b == mbLeft) {
-        m_clickPending = false;
-        Guarded([&] { DblClick(); });
-    }
-    Guarded([&] { MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()) | ssDouble, pos.x(), pos.y()); });
+    return c;
 }
 
-void TControl::mouseReleaseEvent(QMouseEvent *e)
+std::string Utf8Of(char32_t c)
 {
-    if (!WantsMouse()) {
-        e->ignore();
-        return;
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
     }
-    const auto button = MouseButtonFromQt(e->button());
-    if (!button)
-        return;
-    const TMouseButton b = *button;
-    const QPoint pos = e->position().toPoint();
-    if (b == mbLeft && m_clickPending) {
-        m_clickPending = false;
-        if (rect().contains(pos))
-            Guarded([&] { Click(); });
-    }
-    Guarded([&] { MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), pos.x(), pos.y()); });
+    return out;
+}
+
+bool SameLetter(char32_t a, char32_t b)
+{
+    const auto lower = [](char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return lower(a) == lower(b);
 }

@@ -3,56 +3,46 @@
 #include "platform/Component.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
-#include <QWidget>
+#include <cstdint>
+#include <string>
 
 class TForm;
 
 using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject *Sender, Word &Key, TShiftState Shift)>;
 
-// A control of a form: placed by Left/Top/Width/Height in its parent's client area, drawn in
-// creation (z-) order over the form. A left press marks a click pending, the release inside
-// the control clicks, the second press of a double click raises OnDblClick instead.
-// The widget beneath is the layer's own: code above the layer sees the control's interface
-// alone (tests reach the widget through platform/QtAccess.h).
-class TControl : private QWidget, public TComponent {
-    Q_OBJECT
+// A control of a form: placed by Left/Top/Width/Height in its form's client area, painted into
+// the form's pixels in creation (z-) order. A left press marks a click pending, the release
+// inside the control clicks, the second press of a double click raises OnDblClick instead.
+class TControl : public TComponent {
     friend class TForm;
-    friend class TBevel;
-    friend class TButton;
-    friend class TCustomControl;
-    friend class TImage;
-    friend class TLabel;
-    friend class TMemo;
-    friend class TPaintBox;
-    friend class TShape;
-    friend QWidget *AsWidget(TControl *control);
-    friend const QWidget *AsWidget(const TControl *control);
-    friend TControl *ControlOf(QObject *object);
 
 public:
     explicit TControl(TForm *owner);
+    ~TControl() override;
+    TControl(const TControl &) = delete;
+    TControl &operator=(const TControl &) = delete;
 
     TForm *Owner() const { return m_owner; }
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    int Width() const { return width(); }
-    int Height() const { return height(); }
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     virtual void SetBounds(int l, int t, int w, int h);
     TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
     TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
-    // Visible and enabled as set, whether or not the form is shown: the widget's own flags.
-    bool Visible() const { return !isHidden(); }
+    // Visible and enabled as set, whether or not the form is shown.
+    bool Visible() const { return m_visible; }
     void SetVisible(bool v);
-    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    bool Enabled() const { return m_enabled; }
     void SetEnabled(bool v);
-    QString Hint() const { return m_hint; }
-    void SetHint(const QString &hint);
+    const std::string &Hint() const { return m_hint; }
+    void SetHint(const std::string &hint) { m_hint = hint; }
     bool ShowHint() const { return m_showHint; }
-    void SetShowHint(bool show);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString &caption);
+    void SetShowHint(bool show) { m_showHint = show; }
+    const std::string &Caption() const { return m_caption; }
+    void SetCaption(const std::string &caption);
     const TFont &Font() const { return m_font; }
     void SetFont(const TFont &font);
     TColor Color() const { return m_color; }
@@ -64,7 +54,7 @@ public:
     TMouseEvent OnMouseUp;
 
     // An accelerator character offered by the form; true when the control takes it.
-    virtual bool DialogChar(QChar) { return false; }
+    virtual bool DialogChar(char32_t) { return false; }
     // Called once after the form's description has been read.
     virtual void Loaded() {}
 
@@ -72,29 +62,50 @@ public:
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The pointer moved while a button the control took is held, in its own coordinates.
+    virtual void MouseMove(TShiftState, int, int) {}
+
+    // The port's: stable for the control's life, never 0.
+    uint32_t AccessibleId() const { return m_id; }
+    // A control without mouse handlers lets the press through to what lies beneath it.
+    virtual bool WantsMouse() const { return OnClick || OnDblClick || OnMouseDown || OnMouseUp; }
+    // Neither the mouse nor a hint ever finds it: what lies beneath is found instead.
+    virtual bool MouseTransparent() const { return false; }
 
 protected:
     virtual void Paint(TCanvas &) {}
-    virtual void EnabledChanged() { update(); }
-    virtual void CaptionChanged() { update(); }
-    virtual void FontChanged() { update(); }
-    virtual void ColorChanged() { update(); }
-    // A control without mouse handlers lets the press through to what holds it.
-    virtual bool WantsMouse() const { return OnClick || OnDblClick || OnMouseDown || OnMouseUp; }
-
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseDoubleClickEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
+    // Painted on a clear surface and laid over what lies beneath; a windowed control is
+    // erased with its form's colour first.
+    virtual bool Opaque() const { return false; }
+    virtual void EnabledChanged() { Invalidate(); }
+    virtual void CaptionChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void VisibleChanged() {}
+    // Asks the form for a repaint of the control's box.
+    void Invalidate();
+    // Paints into `surface`, of the control's size: erased, then Paint.
+    virtual void PaintTo(core::TPixelSurface &surface);
+    // Paints the control into its window's pixels at its place, as part of a paint of `dirty`.
+    virtual void PaintInto(core::TPixelCanvas &window, const TRect &dirty);
 
 private:
-    void applyHint();
     TForm *m_owner;
+    uint32_t m_id;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_visible = true;
+    bool m_enabled = true;
     bool m_showHint = true;
     bool m_clickPending = false;
-    QString m_hint;
-    QString m_caption;
+    std::string m_hint;
+    std::string m_caption;
     TFont m_font;
     TColor m_color = clBtnFace;
 };
 
+// The first of UTF-8 text's code points at `i`, moving `i` past it (U+FFFD for a stray byte).
+char32_t NextCodePoint(const std::string &s, size_t &i);
+// A code point as UTF-8.
+std::string Utf8Of(char32_t c);
+// ASCII letters compared without regard to case; other characters as they are.
+bool SameLetter(char32_t a, char32_t b);

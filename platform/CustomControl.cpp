@@ -1,46 +1,33 @@
 #include "platform/CustomControl.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/qt/QtConvert.h"
-#include <QKeyEvent>
-#include <QPainter>
 
 TCustomControl::TCustomControl(TForm *owner) : TControl(owner)
 {
-    setFocusPolicy(Qt::TabFocus);
     if (owner)
         m_tabOrder = owner->NextTabOrder();
-}
-
-void TCustomControl::SetTabStop(bool v)
-{
-    m_tabStop = v;
-    setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TCustomControl::SetTabOrder(int v)
 {
     m_tabOrder = v;
-    if (Owner())
-        Owner()->UpdateTabOrder();
 }
 
 void TCustomControl::Repaint()
 {
-    if (isVisible())
-        repaint();
+    // Painted with the window's next paint, which the port gives before its next input.
+    Invalidate();
 }
 
-void TCustomControl::paintEvent(QPaintEvent *)
+bool TCustomControl::Focused() const
 {
-    const TForm *form = Owner();
-    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), false,
-                                core::PixelOf(ColorToRGB(form ? form->Color() : clBtnFace)));
-    TCanvas canvas(&surface);
-    canvas.Font = Font();
-    Guarded([&] { Paint(canvas); });
-    QPainter p(this);
-    PaintSurface(p, surface);
+    return Owner() && Owner()->ActiveControl() == this;
+}
+
+void TCustomControl::SetFocus()
+{
+    if (Owner())
+        Owner()->focusControl(this);
 }
 
 void TCustomControl::KeyDown(Word &key, TShiftState shift)
@@ -67,39 +54,33 @@ void TCustomControl::DoExit()
         OnExit(this);
 }
 
-void TCustomControl::keyPressEvent(QKeyEvent *e)
+bool TCustomControl::HandleKeyDown(Word key, TShiftState shift, bool repeat)
 {
-    if (!e->isAutoRepeat())
-        m_keysDown.insert(e->key());
-    Word key = VirtualKeyFromQt(e->key(), e->modifiers());
+    if (!repeat)
+        m_keysDown.insert(key);
     const Word original = key;
-    Guarded([&] { KeyDown(key, ShiftFromQt(e->modifiers())); });
+    Guarded([&] { KeyDown(key, shift); });
     // Keys the control does not use go on to the form (accelerator characters).
-    if (key != 0 && original != VK_SPACE && original != VK_RETURN)
-        e->ignore();
+    return key == 0 || original == VK_SPACE || original == VK_RETURN;
 }
 
-void TCustomControl::keyReleaseEvent(QKeyEvent *e)
+void TCustomControl::HandleKeyUp(Word key, TShiftState shift)
 {
-    if (e->isAutoRepeat())
-        return;
     // A release whose press went elsewhere is not ours: Enter that dismissed a message box
     // must not go on to click the button that gets the focus back.
-    if (!m_keysDown.remove(e->key())) {
-        e->ignore();
+    if (!m_keysDown.erase(key))
         return;
-    }
-    Word key = VirtualKeyFromQt(e->key(), e->modifiers());
-    Guarded([&] { KeyUp(key, ShiftFromQt(e->modifiers())); });
+    Guarded([&] { KeyUp(key, shift); });
 }
 
-void TCustomControl::focusInEvent(QFocusEvent *)
+void TCustomControl::FocusChanged(bool in)
 {
-    Guarded([&] { DoEnter(); });
-}
-
-void TCustomControl::focusOutEvent(QFocusEvent *)
-{
-    m_keysDown.clear();
-    Guarded([&] { DoExit(); });
+    if (!in)
+        m_keysDown.clear();
+    Guarded([&] {
+        if (in)
+            DoEnter();
+        else
+            DoExit();
+    });
 }

@@ -1,43 +1,28 @@
 #include "platform/Density.h"
-#include <QGuiApplication>
-#include <QImage>
-#include <cmath>
-
-void ChooseDensityRounding()
-{
-    // A desktop at 150 % becomes 2x and one at 125 % 1x: a fractional ratio would spread some
-    // picture pixels and frame rings over two device pixels and others over one, and smear
-    // the art. Of the two whole ratios round 1.5, 2 is the nearer in proportion.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-}
+#include "platform/PortClient.h"
 
 int PictureDensity()
 {
     static int density = 0;
     if (density)
         return density;
-    if (!QGuiApplication::instance())
-        return 1; // nothing to measure yet, and nothing fixed
-    // The highest ratio of the screens, as Qt's own @Nx icons take it: the check board is one
-    // bitmap, so every picture copied onto it must be of one density. The art of the largest
-    // density that divides the ratio is drawn by whole device pixels: at 4x the 2x art doubled.
-    const int ratio = std::max(1, int(std::lround(qGuiApp->devicePixelRatio())));
+    // A port that cannot measure yet (no display opened) answers 0: nothing is fixed then.
+    const int ratio = PlatformPort().Density();
+    if (ratio <= 0)
+        return 1;
+    // The art of the largest density that divides the ratio is drawn by whole device pixels:
+    // at 4x the 2x art doubled.
     density = ratio % 3 == 0 ? 3 : ratio % 2 == 0 ? 2 : 1;
     return density;
 }
 
-QString DensityFileName(const QString &path, int density)
+std::string DensityFileName(const std::string &path, int density)
 {
     if (density <= 1)
         return path;
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot <= slash)
+    const size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         dot = path.size();
-    return path.left(dot) + QStringLiteral("@%1x").arg(density) + path.mid(dot);
-}
-
-int WholeRatio(const QImage &image)
-{
-    return std::max(1, int(std::lround(image.devicePixelRatio())));
+    return path.substr(0, dot) + "@" + std::to_string(density) + "x" + path.substr(dot);
 }

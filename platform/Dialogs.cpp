@@ -21,6 +21,8 @@ static int runBox(const DialogRequest &req)
     const core::TMessageKind kind = question                  ? core::TMessageKind::Question
                                     : req.flags & MB_ICONSTOP ? core::TMessageKind::Error
                                                               : core::TMessageKind::Plain;
+    // Open, it is a modal window of its own: a close asked for meanwhile closes it first.
+    const ModalWindow open(nullptr, [] { PlatformPort().CloseMessageBoxes(); });
     return PlatformPort().MessageBox(WindowIdOf(req.owner), req.caption, req.text, kind);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 #include "platform/Color.h"
 #include "platform/core/Values.h"
-#include <QFont>
-#include <QString>
+#include <string>
 
 using core::TFontStyle;
 using enum core::TFontStyle;
@@ -11,12 +10,11 @@ using enum core::TFontStyle;
 // descriptions), with the colour its text is drawn in. What the port draws is its Typeface().
 class TFont {
 public:
-    QString Name = QStringLiteral("Arial");
+    std::string Name = "Arial";
     int Height = -11;
     TColor Color = clWindowText;
     uint8_t Style = 0;
 
     core::TTypeface Typeface() const;
-    QFont ToQFont() const;
     bool operator==(const TFont &) const = default;
 };

@@ -4,130 +4,195 @@
 #include "platform/Button.h"
 #include "platform/Control.h"
 #include "platform/CustomControl.h"
+#include "platform/Label.h"
 #include "platform/Modal.h"
-#include "platform/QtAccess.h"
-#include "platform/ScreenCentre.h"
-#include "platform/qt/QtConvert.h"
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCursor>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWindow>
+#include "platform/PortClient.h"
+#include "platform/TickCount.h"
+#include "platform/Timer.h"
 #include <algorithm>
 
 namespace {
 
-// Moves a window with the pointer while the left button is held: the press offset is kept,
-// and the release ends the move.
-class PointerMove : public QObject {
-public:
-    PointerMove(QWidget *window, QPoint pressGlobal) : m_window(window), m_offset(pressGlobal - window->pos()) {}
-    void run()
-    {
-        qApp->installEventFilter(this);
-        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
-            m_loop.exec();
-        qApp->removeEventFilter(this);
-    }
+std::vector<TForm *> g_forms;  // every form, in the order of creation
+std::vector<TForm *> g_shown;  // the forms that show, in the order of their showing
 
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
+// A hint shows after the pointer has rested this long on a control, and at once on the next
+// control within a while of the last hint; it goes after a while of its own.
+constexpr int HintPause = 700;
+constexpr uint32_t HintFollowOn = 2000;
+constexpr int HintHide = 10000;
+// The hint window's place, from the pointer.
+constexpr int HintOffsetX = 2, HintOffsetY = 16;
+
+constexpr uint8_t bit(TMouseButton b) { return uint8_t(1u << int(b)); }
+
+TShiftState heldFlags(uint8_t held)
+{
+    return TShiftState(((held & bit(mbLeft)) ? ssLeft : 0) | ((held & bit(mbRight)) ? ssRight : 0) |
+                       ((held & bit(mbMiddle)) ? ssMiddle : 0));
+}
+
+// The hint window: its text on the info colours, in a one-pixel frame.
+class THintWindow : public TForm {
+public:
+    explicit THintWindow(TForm *owner)
     {
-        switch (e->type()) {
-        case QEvent::MouseMove: {
-            auto *me = static_cast<QMouseEvent *>(e);
-            if (!(me->buttons() & Qt::LeftButton)) {
-                m_loop.quit(); // the release went elsewhere
-                break;
-            }
-            if (m_window)
-                m_window->move(me->globalPosition().toPoint() - m_offset);
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-                m_loop.quit();
-            break;
-        case QEvent::Hide:
-        case QEvent::WindowDeactivate:
-        case QEvent::ApplicationDeactivate:
-            if (!m_window || !m_window->isVisible())
-                m_loop.quit();
-            break;
-        default: break;
-        }
-        return false;
+        SetFormKind(fkHint);
+        SetBorderStyle(bsNone);
+        SetOwnerForm(owner);
+        SetColor(RGBColor(255, 255, 225));
+        m_label = new TLabel(this);
+        m_label->SetTransparent(true);
+        m_label->SetWordWrap(false);
+        TFont font = owner->Font();
+        font.Color = clBlack;
+        m_label->SetFont(font);
+        OnPaint = [this](TObject *) {
+            TRect r = Rect(0, 0, ClientWidth(), ClientHeight());
+            Canvas()->Frame3D(r, clBlack, clBlack, 1);
+        };
     }
+    void SetText(const std::string &text)
+    {
+        TCanvas measure(nullptr);
+        measure.Font = m_label->Font();
+        const int w = measure.TextWidth(text), h = measure.TextHeight(text);
+        m_label->SetCaption(text);
+        m_label->SetBounds(3, 1, w, h);
+        SetClientSize(w + 6, h + 2);
+    }
+    const std::string &Text() const { return m_label->Caption(); }
 
 private:
-    QPointer<QWidget> m_window;
-    QPoint m_offset;
-    QEventLoop m_loop;
+    TLabel *m_label;
 };
 
 } // namespace
 
-TForm::TForm() : QWidget(nullptr, Qt::Window)
+TForm::TForm()
 {
-    InstallAccessibility();
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    qApp->installEventFilter(this);
+    g_forms.push_back(this);
 }
 
 TForm::~TForm()
 {
+    m_hintWindow.reset();
+    m_hintTimer.reset();
+    ForgetAccessibility(this);
     m_owned.clear();
-    if (qApp)
-        qApp->removeEventFilter(this);
+    // Controls delete themselves from the lists as they go; what they own goes with them.
+    while (!m_controls.empty())
+        delete m_controls.back();
+    std::erase(g_shown, this);
+    std::erase(g_forms, this);
+    for (TForm *f : g_forms)
+        if (f->m_ownerForm == this)
+            f->m_ownerForm = nullptr;
+    if (m_window && core::CurrentPort())
+        core::Port().DestroyWindow(m_window);
+}
+
+TForm *TForm::OfWindow(core::TWindowId window)
+{
+    if (!window)
+        return nullptr;
+    for (TForm *f : g_forms)
+        if (f->m_window == window)
+            return f;
+    return nullptr;
+}
+
+void TForm::RegisterComponent(TComponent *c)
+{
+    m_components.push_back(c);
+    if (auto *ctl = dynamic_cast<TControl *>(c))
+        m_controls.push_back(ctl);
+}
+
+void TForm::Withdraw(TControl *c)
+{
+    std::erase(m_components, static_cast<TComponent *>(c));
+    std::erase(m_controls, c);
+}
+
+void TForm::unregister(TControl *c)
+{
+    std::erase(m_components, static_cast<TComponent *>(c));
+    std::erase(m_controls, c);
+    if (m_focus == c)
+        m_focus = nullptr;
+    if (m_capture == c)
+        m_capture = nullptr;
+    if (m_hover == c)
+        m_hover = nullptr;
+    if (m_hintFor == c)
+        hideHint();
+    if (m_shown)
+        InvalidateRect(c->BoundsRect());
+}
+
+void TForm::ensureWindow()
+{
+    if (m_window)
+        return;
+    core::TWindowStyle style;
+    style.Frameless = m_borderStyle == bsNone || m_kind != fkNormal;
+    style.Splash = m_kind == fkSplash;
+    style.Hint = m_kind == fkHint;
+    style.Dialog = m_borderStyle == bsDialog && m_kind == fkNormal;
+    style.Centred = Position == poScreenCenter;
+    if (m_ownerForm) {
+        m_ownerForm->ensureWindow();
+        style.Owner = m_ownerForm->m_window;
+    }
+    core::TPort &port = PlatformPort();
+    m_window = port.CreateWindow(style);
+    port.SetWindowTitle(m_window, m_caption);
+    port.SetWindowSize(m_window, m_width, m_height);
+}
+
+void TForm::SetCaption(const std::string &c)
+{
+    m_caption = c;
+    if (m_window)
+        core::Port().SetWindowTitle(m_window, c);
+    AccessibleFormChanged(this);
 }
 
 void TForm::SetClientSize(int w, int h)
 {
-    setFixedSize(w, h);
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle s)
-{
-    m_borderStyle = s;
-    Qt::WindowFlags f;
-    switch (s) {
-    case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
-    case bsDialog:
-        f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    default: f |= Qt::Window; break;
+    m_width = std::max(w, 0);
+    m_height = std::max(h, 0);
+    if (m_window) {
+        core::Port().SetWindowSize(m_window, m_width, m_height);
+        InvalidateRect(Rect(0, 0, m_width, m_height));
     }
-    setWindowFlags(f);
-}
-
-void TForm::SetFormKind(TFormKind kind)
-{
-    // Never the active window: a screen reader announces the game window alone at start.
-    if (kind == fkSplash)
-        setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-}
-
-void TForm::SetOwnerForm(TForm *owner)
-{
-    m_ownerForm = owner;
-}
-
-void TForm::DragMove(TControl *handle, int x, int y)
-{
-    if (QWindow *w = windowHandle(); w && w->startSystemMove())
-        return;
-    PointerMove move(this, handle ? handle->mapToGlobal(QPoint(x, y)) : QCursor::pos());
-    move.run();
 }
 
 void TForm::SetColor(TColor c)
 {
     m_color = c;
-    update();
+    InvalidateRect(Rect(0, 0, m_width, m_height));
+}
+
+void TForm::InvalidateRect(const TRect &r)
+{
+    if (!m_window || !m_shown)
+        return;
+    const TRect clipped = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, m_width), std::min(r.Bottom, m_height));
+    if (clipped.Right > clipped.Left && clipped.Bottom > clipped.Top)
+        core::Port().Invalidate(m_window, clipped);
+}
+
+void TForm::DragMove(TControl *handle, int x, int y)
+{
+    if (!m_window)
+        return;
+    const int wx = handle ? handle->Left() + x : x, wy = handle ? handle->Top() + y : y;
+    core::Port().MoveByPointer(m_window, wx, wy);
+    // The press has gone to the move: its release is not the handle's.
+    m_capture = nullptr;
+    m_held = 0;
 }
 
 TComponent *TForm::FindComponent(const std::string &name) const
@@ -140,62 +205,45 @@ TComponent *TForm::FindComponent(const std::string &name) const
     return nullptr;
 }
 
-void TForm::UpdateTabOrder()
-{
-    std::vector<TCustomControl *> order;
-    for (TComponent *c : m_components)
-        if (auto *cc = dynamic_cast<TCustomControl *>(c))
-            order.push_back(cc);
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    PlaceAccessibleStops(this);
-}
-
 void TForm::FinishCreate()
 {
-    UpdateTabOrder();
-    for (TComponent *c : m_components)
-        if (auto *ctl = dynamic_cast<TControl *>(c))
-            ctl->Loaded();
+    for (TControl *c : std::vector<TControl *>(m_controls))
+        c->Loaded();
     if (OnCreate)
         Guarded([this] { OnCreate(this); });
 }
 
-void TForm::placeOnFirstShow()
-{
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (Position != poScreenCenter)
-        return;
-    // Placed by the game itself: without a window manager nothing else would.
-    CentreOnScreen(this);
-}
-
 void TForm::Show()
 {
-    placeOnFirstShow();
-    show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        raise();
-        activateWindow();
-    }
-}
-
-void TForm::showEvent(QShowEvent *e)
-{
-    if (m_ownerForm && windowHandle() && m_ownerForm->windowHandle())
-        windowHandle()->setTransientParent(m_ownerForm->windowHandle());
-    placeOnFirstShow();
-    QWidget::showEvent(e);
+    ensureWindow();
+    if (m_shown)
+        return;
+    m_shown = true;
+    g_shown.push_back(this);
+    core::TPort &port = core::Port();
+    const int ratio = port.Density();
+    if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio)
+        m_surface = core::TPixelSurface(std::max(m_width, 0), std::max(m_height, 0), ratio, false, core::PixelOf(ColorToRGB(m_color)));
+    port.SetWindowSurface(m_window, &m_surface);
+    port.ShowWindow(m_window, true);
     // The first control in tab order that can take the focus gets it, as on activation; a
     // screen reader's stop is passed over.
-    if (!focusWidget())
-        focusNextChild();
-    if (IsAccessibleStop(focusWidget()))
-        focusNextChild();
+    if (!m_focus && m_kind == fkNormal)
+        focusFirst();
+    if (m_kind != fkHint)
+        AccessibleFormShown(this);
+}
+
+void TForm::Hide()
+{
+    if (!m_shown)
+        return;
+    hideHint();
+    m_shown = false;
+    std::erase(g_shown, this);
+    m_capture = nullptr;
+    m_held = 0;
+    core::Port().ShowWindow(m_window, false);
 }
 
 bool TForm::runClose()
@@ -222,26 +270,12 @@ bool TForm::Close()
     m_closing = false;
     if (!ok)
         return false;
-    hide();
-    if (m_modalLoop && ModalResult == mrNone)
-        SetModalResult(mrCancel);
+    Hide();
+    if (m_inModal && ModalResult == mrNone)
+        ModalResult = mrCancel;
     if (Application && Application->MainForm == this)
         Application->Terminate();
     return true;
-}
-
-void TForm::closeEvent(QCloseEvent *e)
-{
-    // The window system's close request (Alt+F4, the task list) goes through Close().
-    e->ignore();
-    Close();
-}
-
-void TForm::SetModalResult(int r)
-{
-    ModalResult = r;
-    if (r != mrNone && m_modalLoop)
-        m_modalLoop->quit();
 }
 
 int TForm::ShowModal()
@@ -250,170 +284,348 @@ int TForm::ShowModal()
     // A close of the game window waits for the modal windows to end: this one does not open.
     if (CloseWaiting())
         return ModalResult = mrCancel;
-    setWindowModality(Qt::ApplicationModal);
+    ensureWindow();
+    core::Port().SetWindowModal(m_window, true);
+    m_inModal = true;
     Show();
-    QEventLoop loop;
-    m_modalLoop = &loop;
     TellAccessibleChanges();
     if (ModalResult == mrNone) {
         const ModalWindow open(this, [this] {
             if (!Close())
-                SetModalResult(mrCancel);
+                ModalResult = mrCancel;
         });
-        loop.exec(QEventLoop::DialogExec);
+        while (ModalResult == mrNone)
+            core::Port().WaitEvents(1000);
     }
-    m_modalLoop = nullptr;
-    hide();
-    setWindowModality(Qt::NonModal);
+    m_inModal = false;
+    Hide();
+    core::Port().SetWindowModal(m_window, false);
     return ModalResult;
 }
 
-void TForm::paintEvent(QPaintEvent *)
+void TForm::PortPaint(const core::TRect &dirty)
 {
-    core::TPixelSurface surface(width(), height(), WholeRatio(devicePixelRatioF()), false,
-                                core::PixelOf(ColorToRGB(m_color)));
-    TCanvas canvas(&surface);
+    const int ratio = core::Port().Density();
+    if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio) {
+        m_surface = core::TPixelSurface(m_width, m_height, ratio, false, 0xFFFFFFFF);
+        core::Port().SetWindowSurface(m_window, &m_surface);
+    }
+    TCanvas canvas(&m_surface);
+    canvas.Brush.Color = m_color;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(Rect(0, 0, m_width, m_height));
     canvas.Font = m_font;
     m_canvas = &canvas;
     if (OnPaint)
         Guarded([this] { OnPaint(this); });
     m_canvas = nullptr;
-    QPainter p(this);
-    PaintSurface(p, surface);
+    for (TControl *c : std::vector<TControl *>(m_controls))
+        if (c->Visible())
+            c->PaintInto(canvas, dirty);
 }
 
-bool TForm::eventFilter(QObject *watched, QEvent *event)
+TControl *TForm::ControlAt(int x, int y, bool wantsMouse) const
 {
-    if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_releaseTarget = nullptr;
-        else if (event->type() == QEvent::MouseButtonRelease && routeRelease(w, static_cast<QMouseEvent *>(event)))
-            return true;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TControl *c = *it;
+        if (!c->Visible() || c->MouseTransparent() || x < c->Left() || y < c->Top() || x >= c->Left() + c->Width() ||
+            y >= c->Top() + c->Height())
+            continue;
+        if (!wantsMouse)
+            return c;
+        if (c->Enabled() && c->WantsMouse())
+            return c;
     }
-    // X repeats a held key as a release and a press at the same moment; Qt marks the pair only
-    // when the press is already there as it reads the release, so the moment tells the rest.
-    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        m_releasedKey = ke->key();
-        m_releasedAt = ke->timestamp();
-    }
-    // Key preview: the form sees a key before the control it is meant for, once, at its
-    // first delivery (to the form's focus widget, or to the form itself when nothing has
-    // focus). The form's own focus widget, not the application's: keys can arrive while no
-    // window counts as active yet, as right after a message box.
-    if (event->type() == QEvent::KeyPress && KeyPreview && OnKeyDown && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        const bool first = w == (focusWidget() ? focusWidget() : this);
-        if (first && w->window() == this) {
-            auto *ke = static_cast<QKeyEvent *>(event);
-            Word key = VirtualKeyFromQt(ke->key(), ke->modifiers());
-            const bool outer = m_keyAutoRepeat; // a handler's wait may preview further keys
-            // A key event made up by a program has no moment (0).
-            m_keyAutoRepeat = ke->isAutoRepeat() ||
-                              (ke->timestamp() != 0 && ke->key() == m_releasedKey && ke->timestamp() == m_releasedAt);
-            Guarded([&] { OnKeyDown(this, key, ShiftFromQt(ke->modifiers())); });
-            m_keyAutoRepeat = outer;
-            if (key == 0)
-                return true;
+    return nullptr;
+}
+
+void TForm::PortMouseDown(const core::TMouseInput &in)
+{
+    hideHint();
+    m_hover = nullptr;
+    if (!m_capture)
+        m_capture = ControlAt(in.X, in.Y, true);
+    m_held |= bit(in.Button);
+    TControl *c = m_capture;
+    if (!c)
+        return;
+    const int x = in.X - c->Left(), y = in.Y - c->Top();
+    const TShiftState shift = TShiftState(in.Shift | heldFlags(m_held));
+    if (in.Button == mbLeft) {
+        if (in.Shift & ssDouble) {
+            c->m_clickPending = false;
+            Guarded([&] { c->DblClick(); });
+        } else {
+            c->m_clickPending = true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    // The handler may have taken the control away.
+    if (std::find(m_controls.begin(), m_controls.end(), c) != m_controls.end())
+        Guarded([&] { c->MouseDown(in.Button, shift, x, y); });
 }
 
-bool TForm::routeRelease(QWidget *receiver, QMouseEvent *e)
+void TForm::PortMouseUp(const core::TMouseInput &in)
 {
-    // Qt hands a release to the widget the press went to. Only the left button holds the mouse
-    // there; a right or middle release belongs to what is under the pointer (if it is in this
-    // window at all), unless the left button is still down and holds the mouse.
-    if (m_routingRelease || (e->button() != Qt::RightButton && e->button() != Qt::MiddleButton) ||
-        (e->buttons() & Qt::LeftButton))
-        return false;
-    const QPointF global = e->globalPosition();
-    const QPoint at = mapFromGlobal(global.toPoint());
-    QWidget *target = nullptr;
-    if (rect().contains(at)) {
-        target = childAt(at);
-        if (!target)
-            target = this;
+    // Only the left button holds the mouse where it was pressed; a right or middle release
+    // belongs to what is under the pointer, unless the left button is still down.
+    TControl *c = m_capture;
+    if ((in.Button == mbRight || in.Button == mbMiddle) && !(m_held & bit(mbLeft)))
+        c = in.X >= 0 && in.Y >= 0 && in.X < m_width && in.Y < m_height ? ControlAt(in.X, in.Y, true) : nullptr;
+    m_held &= uint8_t(~bit(in.Button));
+    if (!m_held)
+        m_capture = nullptr;
+    if (!c)
+        return;
+    const int x = in.X - c->Left(), y = in.Y - c->Top();
+    const TShiftState shift = TShiftState((in.Shift & ~ssDouble) | heldFlags(m_held));
+    if (in.Button == mbLeft && c->m_clickPending) {
+        c->m_clickPending = false;
+        if (x >= 0 && y >= 0 && x < c->Width() && y < c->Height())
+            Guarded([&] { c->Click(); });
     }
-    if (target == receiver) {
-        m_releaseTarget = target;
-        return false;
-    }
-    if (target && target == m_releaseTarget && receiver->isAncestorOf(target))
-        return false; // passed on to its parents by the target, which did not take it
-    if (target) {
-        QMouseEvent moved(e->type(), target->mapFromGlobal(global), QPointF(at), global, e->button(), e->buttons(),
-                          e->modifiers(), e->pointingDevice());
-        m_routingRelease = true;
-        QApplication::sendEvent(target, &moved);
-        m_routingRelease = false;
-    }
-    return true;
+    if (std::find(m_controls.begin(), m_controls.end(), c) != m_controls.end())
+        Guarded([&] { c->MouseUp(in.Button, shift, x, y); });
 }
 
-bool TForm::offerDialogChar(QChar ch)
+void TForm::PortMouseMove(const core::TMouseInput &in)
 {
-    for (TComponent *c : m_components)
-        if (auto *ctl = dynamic_cast<TControl *>(c))
-            if (ctl->DialogChar(ch))
-                return true;
+    m_pointerX = in.X;
+    m_pointerY = in.Y;
+    if (m_capture) {
+        TControl *c = m_capture;
+        Guarded([&] { c->MouseMove(TShiftState(in.Shift | heldFlags(m_held)), in.X - c->Left(), in.Y - c->Top()); });
+        return;
+    }
+    hover(in.X, in.Y);
+}
+
+void TForm::hover(int x, int y)
+{
+    TControl *at = x >= 0 && y >= 0 && x < m_width && y < m_height ? ControlAt(x, y, false) : nullptr;
+    if (at && (!at->ShowHint() || at->Hint().empty()))
+        at = nullptr;
+    if (at == m_hover)
+        return;
+    m_hover = at;
+    const bool following = m_hintWindow && m_hintWindow->Visible();
+    hideHint();
+    if (!at)
+        return;
+    if (!m_hintTimer) {
+        m_hintTimer = std::make_unique<TTimer>();
+        m_hintTimer->OnTimer = [this](TObject *) {
+            if (m_hintWindow && m_hintWindow->Visible())
+                hideHint();
+            else
+                showHint();
+        };
+    }
+    m_hintTimer->SetEnabled(false);
+    if (following || (m_hintSeen && TickDiff(GetTickCount(), m_hintHiddenAt) < HintFollowOn)) {
+        showHint();
+        return;
+    }
+    m_hintTimer->SetInterval(HintPause);
+    m_hintTimer->SetEnabled(true);
+}
+
+void TForm::showHint()
+{
+    if (!m_hover || !m_shown)
+        return;
+    if (!m_hintWindow)
+        m_hintWindow = std::make_unique<THintWindow>(this);
+    auto *hint = static_cast<THintWindow *>(m_hintWindow.get());
+    hint->SetText(m_hover->Hint());
+    m_hintFor = m_hover;
+    hint->ensureWindow();
+    core::Port().PlaceWindow(hint->m_window, m_window, m_pointerX + HintOffsetX, m_pointerY + HintOffsetY);
+    hint->Show();
+    hint->InvalidateRect(Rect(0, 0, hint->ClientWidth(), hint->ClientHeight()));
+    m_hintSeen = true;
+    m_hintTimer->SetEnabled(false);
+    m_hintTimer->SetInterval(HintHide);
+    m_hintTimer->SetEnabled(true);
+}
+
+std::string TForm::HintShowing() const
+{
+    if (!m_hintWindow || !m_hintWindow->Visible())
+        return {};
+    return static_cast<const THintWindow *>(m_hintWindow.get())->Text();
+}
+
+void TForm::hideHint()
+{
+    if (m_hintTimer)
+        m_hintTimer->SetEnabled(false);
+    if (m_hintWindow && m_hintWindow->Visible()) {
+        m_hintWindow->Hide();
+        m_hintHiddenAt = GetTickCount();
+    }
+    m_hintFor = nullptr;
+}
+
+bool TForm::canFocus(const TCustomControl *c) const
+{
+    return c && c->Visible() && c->Enabled() && c->TabStop();
+}
+
+std::vector<TCustomControl *> TForm::tabOrder() const
+{
+    std::vector<TCustomControl *> order;
+    for (TControl *c : m_controls)
+        if (auto *cc = dynamic_cast<TCustomControl *>(c))
+            order.push_back(cc);
+    std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->TabOrder() < b->TabOrder(); });
+    // A screen reader's stops follow the controls they are placed after.
+    for (TCustomControl *stop : AccessibleStops(this)) {
+        const auto at = std::find(order.begin(), order.end(), AccessibleStopAfter(stop));
+        order.insert(at == order.end() ? at : at + 1, stop);
+    }
+    return order;
+}
+
+void TForm::focusControl(TCustomControl *c)
+{
+    if (c == m_focus)
+        return;
+    TCustomControl *old = m_focus;
+    m_focus = c;
+    if (old && m_active)
+        old->FocusChanged(false);
+    if (c && m_active && m_focus == c)
+        c->FocusChanged(true);
+    AccessibleFocusChanged(this, old, m_focus);
+}
+
+void TForm::focusFirst()
+{
+    for (TCustomControl *c : tabOrder())
+        if (canFocus(c) && !IsAccessibleStop(c)) {
+            focusControl(c);
+            return;
+        }
+}
+
+void TForm::SelectNext(bool forward)
+{
+    const std::vector<TCustomControl *> order = tabOrder();
+    if (order.empty())
+        return;
+    const auto at = std::find(order.begin(), order.end(), m_focus);
+    const size_t n = order.size();
+    size_t i = at == order.end() ? (forward ? n - 1 : 0) : size_t(at - order.begin());
+    for (size_t k = 0; k < n; ++k) {
+        i = forward ? (i + 1) % n : (i + n - 1) % n;
+        if (canFocus(order[i])) {
+            focusControl(order[i]);
+            return;
+        }
+    }
+}
+
+void TForm::controlGone(TControl *c)
+{
+    if (m_capture == c) {
+        m_capture = nullptr;
+        m_held = 0;
+    }
+    if (m_hover == c || m_hintFor == c) {
+        m_hover = nullptr;
+        hideHint();
+    }
+    if (m_focus == c) {
+        // The focus moves on to the next control that takes it, or leaves the controls.
+        const TCustomControl *was = m_focus;
+        SelectNext(true);
+        if (m_focus == was)
+            focusControl(nullptr);
+    }
+}
+
+void TForm::PortActiveChanged(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!active)
+        hideHint();
+    if (m_focus)
+        m_focus->FocusChanged(active);
+}
+
+bool TForm::offerDialogChar(char32_t ch)
+{
+    for (TControl *c : std::vector<TControl *>(m_controls))
+        if (c->DialogChar(ch))
+            return true;
     return false;
 }
 
 bool TForm::pressDialogButton(bool cancel)
 {
-    for (TComponent *c : m_components)
+    for (TControl *c : m_controls)
         if (auto *b = dynamic_cast<TButton *>(c))
-            if ((cancel ? b->Cancel : b->Default()) && b->isVisible() && b->isEnabled()) {
+            if ((cancel ? b->Cancel : b->Default()) && b->Visible() && b->Enabled()) {
                 Guarded([b] { b->Click(); });
                 return true;
             }
     return false;
 }
 
-void TForm::keyPressEvent(QKeyEvent *e)
+void TForm::PortKeyDown(const core::TKeyInput &in)
 {
-    // Enter presses the default button, Esc the cancel button, wherever the focus is.
-    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && pressDialogButton(false))
-        return;
-    if (plain && e->key() == Qt::Key_Escape && pressDialogButton(true))
-        return;
-    // Reached when the focused control takes no characters (or nothing has focus): the typed
-    // character is offered to the controls in turn. Space is never an accelerator.
-    const QString text = e->text();
-    QChar ch = text.size() == 1 ? text.at(0) : QChar();
-    if ((e->modifiers() & Qt::AltModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z && (ch.isNull() || !ch.isPrint()))
-        ch = QChar(e->key()).toLower();
-    if (!ch.isNull() && ch.isPrint() && ch != QLatin1Char(' ') && !(e->modifiers() & Qt::ControlModifier)) {
-        bool taken = false;
-        Guarded([&] { taken = offerDialogChar(ch); });
-        if (taken)
+    hideHint();
+    Word key = in.Key;
+    // Key preview: the form sees a key before the control it is meant for.
+    if (KeyPreview && OnKeyDown) {
+        const bool outer = m_keyAutoRepeat; // a handler's wait may preview further keys
+        m_keyAutoRepeat = in.AutoRepeat;
+        Guarded([&] { OnKeyDown(this, key, in.Shift); });
+        m_keyAutoRepeat = outer;
+        if (key == 0)
             return;
     }
-    QWidget::keyPressEvent(e);
+    const TShiftState mods = in.Shift & (ssShift | ssAlt | ssCtrl);
+    if (in.Key == VK_TAB && !(mods & (ssCtrl | ssAlt))) {
+        SelectNext(!(mods & ssShift));
+        return;
+    }
+    if (m_focus && canFocus(m_focus) && m_focus->HandleKeyDown(in.Key, in.Shift, in.AutoRepeat))
+        return;
+    // Enter presses the default button, Esc the cancel button, wherever the focus is.
+    if (!mods && in.Key == VK_RETURN && pressDialogButton(false))
+        return;
+    if (!mods && in.Key == VK_ESCAPE && pressDialogButton(true))
+        return;
+    // The typed character is offered to the controls in turn. Space is never an accelerator.
+    char32_t ch = 0;
+    if (!in.Text.empty()) {
+        size_t i = 0;
+        ch = NextCodePoint(in.Text, i);
+        if (i != in.Text.size())
+            ch = 0;
+    }
+    const bool printable = ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0);
+    if ((mods & ssAlt) && in.Key >= 'A' && in.Key <= 'Z' && !printable)
+        ch = char32_t(in.Key - 'A' + 'a');
+    if (ch >= 0x20 && ch != 0x7F && ch != ' ' && !(mods & ssCtrl)) {
+        bool taken = false;
+        Guarded([&] { taken = offerDialogChar(ch); });
+        (void)taken;
+    }
 }
 
-bool TForm::event(QEvent *e)
+void TForm::PortKeyUp(const core::TKeyInput &in)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        // Alt+letter must reach keyPressEvent rather than a shortcut map.
-        auto *ke = static_cast<QKeyEvent *>(e);
-        if (ke->modifiers() & Qt::AltModifier) {
-            e->accept();
-            return true;
-        }
-    }
-    return QWidget::event(e);
+    if (in.AutoRepeat)
+        return;
+    if (m_focus)
+        m_focus->HandleKeyUp(in.Key, in.Shift);
 }
 
 std::vector<TForm *> ShownForms()
 {
-    std::vector<TForm *> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (TForm *f = FormOf(w); f && f->Visible())
-            shown.push_back(f);
-    return shown;
+    return g_shown;
 }

@@ -1,7 +1,5 @@
 #pragma once
 #include "platform/core/Surface.h"
-#include <QImage>
-#include <QString>
 #include <vector>
 
 // An icon: one picture in several sizes and colour depths, from which the window system takes
@@ -11,8 +9,6 @@ public:
     // Adds one image of the icon; the later of two images of one size is the one handed to the
     // window system.
     void Add(core::TPixelSurface image) { m_images.push_back(std::move(image)); }
-    // The same, read from a picture file (resources included).
-    void AddFromResource(const QString &path);
     bool Empty() const { return m_images.empty(); }
     const std::vector<core::TPixelSurface> &Images() const { return m_images; }
 

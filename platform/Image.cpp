@@ -17,11 +17,7 @@ void TImage::pictureChanged()
 {
     if (m_autoSize && m_picture.HasGraphic())
         SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
-    // A bitmap that covers the whole control hides what lies beneath, which then need not
-    // be painted first.
-    setAttribute(Qt::WA_OpaquePaintEvent, m_picture.IsBitmap() && m_picture.Width() >= Width() &&
-                                              m_picture.Height() >= Height());
-    update();
+    Invalidate();
 }
 
 TCanvas &TImage::Canvas()
@@ -30,13 +26,13 @@ TCanvas &TImage::Canvas()
         TBitmap &bmp = m_picture.Bitmap();
         bmp.SetSize(Width(), Height());
     } else if (!m_picture.IsBitmap()) {
-        throw Exception(QStringLiteral("Can only modify an image if it contains a bitmap"));
+        throw Exception(std::string("Can only modify an image if it contains a bitmap"));
     }
     TCanvas &c = m_picture.Bitmap().Canvas();
     // What is drawn is what a screen reader may read of the image (the check board's text):
     // whoever draws need not tell it.
     c.OnChange = [this] {
-        update();
+        Invalidate();
         AccessibleChanged(this);
     };
     return c;

@@ -5,7 +5,6 @@
 // Shows its picture at the top-left corner at the picture's own size. Without a picture it
 // draws nothing; its canvas makes it a bitmap of the control's size on first use.
 class TImage : public TControl {
-    Q_OBJECT
 public:
     explicit TImage(TForm *owner);
     TPicture &Picture() { return m_picture; }

@@ -1,17 +1,11 @@
 #include "platform/Label.h"
-#include <QFontMetrics>
 
-TLabel::TLabel(TForm *owner) : TControl(owner)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
-}
+TLabel::TLabel(TForm *owner) : TControl(owner) {}
 
 void TLabel::SetTransparent(bool v)
 {
     m_transparent = v;
-    // An opaque label fills its whole box, so what lies beneath need not be painted first.
-    setAttribute(Qt::WA_OpaquePaintEvent, !v);
-    update();
+    Invalidate();
 }
 
 void TLabel::SetAutoSize(bool v)
@@ -23,16 +17,23 @@ void TLabel::SetAutoSize(bool v)
 void TLabel::CaptionChanged()
 {
     adjustSize();
-    update();
+    Invalidate();
+}
+
+void TLabel::FontChanged()
+{
+    adjustSize();
+    Invalidate();
 }
 
 void TLabel::adjustSize()
 {
     if (!m_autoSize)
         return;
-    const QFontMetrics fm(Font().ToQFont());
-    const int w = fm.horizontalAdvance(Caption());
-    const int h = fm.height();
+    TCanvas measure(nullptr);
+    measure.Font = Font();
+    const int w = measure.TextWidth(Caption());
+    const int h = measure.TextHeight(Caption());
     const int right = Left() + Width();
     SetBounds(m_alignment == taRightJustify ? right - w : Left(), Top(), w, h);
 }

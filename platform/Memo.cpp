@@ -1,95 +1,61 @@
 #include "platform/Memo.h"
-#include "platform/qt/QtConvert.h"
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 
-TMemo::TMemo(TForm *owner) : TCustomControl(owner), m_edit(new QPlainTextEdit(this))
+namespace {
+
+// The margin between the frame (or the edge) and the text.
+constexpr int TextMargin = 1;
+
+} // namespace
+
+TMemo::TMemo(TForm *owner) : TCustomControl(owner)
 {
     SetColor(clWindow);
-    m_edit->setTabChangesFocus(true);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->document()->setDocumentMargin(1);
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
-    setFocusProxy(m_edit);
-    applyLook();
 }
 
-QStringList TMemo::Lines() const
+std::vector<std::string> TMemo::Lines() const
 {
-    return m_edit->toPlainText().split(QLatin1Char('\n'));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = m_text.find('\n', start);
+        lines.push_back(m_text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1;
+    }
 }
 
-void TMemo::SetLines(const QStringList &lines)
+void TMemo::SetLines(const std::vector<std::string> &lines)
 {
-    m_edit->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-QString TMemo::Text() const
-{
-    return m_edit->toPlainText();
-}
-
-bool TMemo::ReadOnly() const
-{
-    return m_edit->isReadOnly();
-}
-
-void TMemo::SetReadOnly(bool v)
-{
-    m_edit->setReadOnly(v);
-    if (v)
-        m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    else
-        m_edit->setTextInteractionFlags(Qt::TextEditorInteraction);
-}
-
-void TMemo::SetWordWrap(bool v)
-{
-    m_wordWrap = v;
-    applyLook();
-}
-
-void TMemo::SetBorder(bool v)
-{
-    m_border = v;
-    applyLook();
-}
-
-void TMemo::FontChanged()
-{
-    applyLook();
-}
-
-void TMemo::ColorChanged()
-{
-    applyLook();
-}
-
-void TMemo::applyLook()
-{
-    m_edit->setFrameStyle(m_border ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-    m_edit->setLineWrapMode(m_wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_edit->setWordWrapMode(QTextOption::WordWrap);
-    m_edit->setFont(Font().ToQFont());
-    QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    pal.setColor(QPalette::Window, ToQColor(Color()));
-    pal.setColor(QPalette::Text, ToQColor(Font().Color));
-    m_edit->setPalette(pal);
-    m_edit->setGeometry(rect());
-}
-
-void TMemo::resizeEvent(QResizeEvent *)
-{
-    m_edit->setGeometry(rect());
-}
-
-void TMemo::keyPressEvent(QKeyEvent *e)
-{
-    // Keys the editor left alone: Enter stays with the memo (it takes returns), the rest go on
-    // to the form (Esc for its cancel button).
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    if (text == m_text)
         return;
-    e->ignore();
+    m_text = text;
+    Invalidate();
+}
+
+void TMemo::Paint(TCanvas &canvas)
+{
+    TRect r = ClientRect();
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = Color();
+    canvas.FillRect(r);
+    if (m_border) {
+        canvas.Frame3D(r, clBtnShadow, clBtnHighlight, 1);
+        canvas.Frame3D(r, clBlack, clBtnFace, 1);
+    }
+    r = Rect(r.Left + TextMargin, r.Top + TextMargin, r.Right - TextMargin, r.Bottom - TextMargin);
+    canvas.Font = Font();
+    canvas.Brush.Style = bsClear;
+    canvas.TextRect(r, m_text, tfLeft | (m_wordWrap ? tfWordBreak : 0));
+}
+
+bool TMemo::HandleKeyDown(Word key, TShiftState shift, bool repeat)
+{
+    // Enter stays with the memo (it takes returns); the rest go on to the form (Esc for its
+    // cancel button).
+    TCustomControl::HandleKeyDown(key, shift, repeat);
+    return key == VK_RETURN;
 }

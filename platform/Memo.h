@@ -1,35 +1,31 @@
 #pragma once
 #include "platform/CustomControl.h"
-#include <QStringList>
+#include <string>
+#include <vector>
 
-class QPlainTextEdit;
-
-// A multi-line text control. Read-only text can still be selected; long lines wrap at word
-// boundaries; Tab moves on to the next control.
+// A multi-line text control, drawn by the core: its lines in its font, long ones wrapped at
+// word boundaries; read-only here (its text is set, not typed); Tab moves on to the next
+// control, Enter stays with it.
 class TMemo : public TCustomControl {
-    Q_OBJECT
 public:
     explicit TMemo(TForm *owner);
-    QStringList Lines() const;
-    void SetLines(const QStringList &lines);
-    QString Text() const;
-    bool ReadOnly() const;
-    void SetReadOnly(bool v);
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string> &lines);
+    const std::string &Text() const { return m_text; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool v) { m_readOnly = v; }
     bool WordWrap() const { return m_wordWrap; }
-    void SetWordWrap(bool v);
+    void SetWordWrap(bool v) { m_wordWrap = v; Invalidate(); }
     bool Border() const { return m_border; }
-    void SetBorder(bool v);
-    QPlainTextEdit *Editor() const { return m_edit; }
+    void SetBorder(bool v) { m_border = v; Invalidate(); }
 
 protected:
-    void FontChanged() override;
-    void ColorChanged() override;
-    void resizeEvent(QResizeEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
+    void Paint(TCanvas &canvas) override;
+    bool HandleKeyDown(Word key, TShiftState shift, bool repeat) override;
 
 private:
-    void applyLook();
-    QPlainTextEdit *m_edit;
+    std::string m_text;
+    bool m_readOnly = false;
     bool m_wordWrap = true;
     bool m_border = true;
 };

@@ -2,13 +2,12 @@
 #include <functional>
 
 class TForm;
-class QWidget;
 
 // A modal window while it is open: from its showing to the end of its loop. `close` closes it
 // as its close box would. Modal windows nest; the innermost opened last.
 class ModalWindow {
 public:
-    ModalWindow(QWidget *window, std::function<void()> close);
+    ModalWindow(TForm *window, std::function<void()> close);
     ~ModalWindow();
     ModalWindow(const ModalWindow &) = delete;
     ModalWindow &operator=(const ModalWindow &) = delete;

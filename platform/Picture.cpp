@@ -1,9 +1,4 @@
 #include "platform/Picture.h"
-#include "platform/Density.h"
-#include "platform/qt/QtConvert.h"
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 
 void TPicture::Assign(const TPicture &other)
 {
@@ -13,50 +8,6 @@ void TPicture::Assign(const TPicture &other)
     m_bitmap = other.m_bitmap;
     m_icon = other.m_icon;
     changed();
-}
-
-QImage ReadResourceImage(const QString &path)
-{
-    // The format is taken from the name and only Qt's own readers are asked: guessing it
-    // would load every image plugin on the machine to probe the data.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-bool TPicture::LoadFromResource(const QString &path)
-{
-    // Loaded once, at the density fixed for the run: the pictures of a window are drawn on
-    // one screen, and the check board's cells and marks are copied pixel for pixel between
-    // bitmaps, which therefore share one density.
-    const int density = PictureDensity();
-    const QString dense = DensityFileName(path, density);
-    QImage img;
-    if (density > 1 && QFile::exists(dense)) {
-        img = ReadResourceImage(dense);
-        img.setDevicePixelRatio(density); // whatever the reader made of the name
-    }
-    if (img.isNull())
-        img = ReadResourceImage(path);
-    if (img.isNull()) {
-        Clear();
-        return false;
-    }
-    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-        SetBitmap(img);
-    else
-        SetIcon(img);
-    return true;
-}
-
-void TPicture::SetIcon(const QImage &image)
-{
-    SetIcon(SurfaceOf(image, true));
-}
-
-void TPicture::SetBitmap(const QImage &image)
-{
-    SetBitmap(SurfaceOf(image, false));
 }
 
 void TPicture::SetIcon(core::TPixelSurface pixels)
@@ -110,15 +61,6 @@ TBitmap &TPicture::Bitmap()
         m_icon = core::TPixelSurface();
     }
     return m_bitmap;
-}
-
-QImage TPicture::ToImage() const
-{
-    switch (m_kind) {
-    case BitmapKind: return m_bitmap.Image();
-    case IconKind: return ImageOf(m_icon);
-    default: return QImage();
-    }
 }
 
 const core::TPixelSurface &TPicture::Surface() const

@@ -1,12 +1,7 @@
 #pragma once
 #include "platform/Bitmap.h"
 #include "platform/core/Surface.h"
-#include <QImage>
-#include <QString>
 #include <functional>
-
-// Reads a picture file (resources included) in the format its name ends with.
-QImage ReadResourceImage(const QString &path);
 
 // Holds a bitmap (drawn opaque), an icon (drawn at its own size with transparency) or nothing.
 // Assignment copies the content: no two owners share one picture.
@@ -19,12 +14,6 @@ public:
     TPicture &operator=(const TPicture &other) { Assign(other); return *this; }
 
     void Assign(const TPicture &other);
-    // Loads a resource: a .bmp becomes a bitmap, anything else (.png with alpha) an icon. The
-    // art of the pictures' density is taken where there is some ("tick@2x.bmp" beside
-    // "tick.bmp"); the picture's size is the 1x size either way.
-    bool LoadFromResource(const QString &path);
-    void SetIcon(const QImage &image);
-    void SetBitmap(const QImage &image);
     void SetIcon(core::TPixelSurface pixels); // with alpha
     void SetBitmap(core::TPixelSurface pixels);
     void Clear();
@@ -37,9 +26,6 @@ public:
     int Height() const;
     // Makes this picture a bitmap (replacing anything else with a new empty bitmap) and returns it.
     TBitmap &Bitmap();
-    // The pixels as an image, whatever the kind (null when empty): device pixels, with their
-    // ratio, copied.
-    QImage ToImage() const;
     // The pixels, whatever the kind (empty when there are none).
     const core::TPixelSurface &Surface() const;
 

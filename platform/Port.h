@@ -26,6 +26,8 @@ struct TWindowStyle {
     bool Splash = false;      // above the others, with no task-list entry of its own
     bool Centred = false;     // centred on the screen at its first showing
     TWindowId Owner = 0;      // kept above its owner, without a task-list entry of its own
+    bool Dialog = false;      // a dialog's frame (a title and a close button only), read as a dialog
+    bool Hint = false;        // a hint by the pointer: frameless, above the others, never active
 };
 
 // Which messages the plain message box shows; its answers are IDOK, IDYES or IDNO.
@@ -61,8 +63,13 @@ struct TSessionNotice {
 
 // What a screen reader is told of one control; the core sends a window's whole list in the
 // order the reader meets them, and says what changed. The port answers the reader from it.
-enum class TAccessibleRole { None, PushButton, ToggleButton, Graphic, Label, ReadOnlyText };
-enum TAccessibleState : uint8_t { asEnabled = 1, asVisible = 2, asFocused = 4, asPressed = 8, asFocusable = 16 };
+// Labels and read-only texts have a text (Text); StatusBar is where Announce speaks from: a
+// hidden status bar, whose announcements are its notifications (a window's first one counts).
+enum class TAccessibleRole { None, PushButton, ToggleButton, Graphic, Label, ReadOnlyText, StatusBar };
+enum TAccessibleState : uint8_t {
+    asEnabled = 1, asVisible = 2, asFocused = 4, asPressed = 8, asFocusable = 16,
+    asDefault = 32, // the button that Enter presses
+};
 struct TAccessibleNode {
     uint32_t Id = 0;         // the core's, stable for the control's life
     TAccessibleRole Role = TAccessibleRole::None;
@@ -70,6 +77,10 @@ struct TAccessibleNode {
     uint8_t States = 0;
     TRect Bounds;            // in the window's client area
     bool HasAction = false;  // the one action (press), run through TPortClient::AccessibleAction
+    // Where line n of Text is shown, in the window's client area; each line's characters share
+    // its width. Lines beyond the list (all of them, when it is empty) share Bounds' height.
+    std::vector<TRect> Lines;
+    uint32_t LabelFor = 0;   // the node whose value this label names, if any
 };
 enum TAccessibleChange : uint8_t { acName = 1, acText = 2, acState = 4, acFocus = 8 };
 
@@ -94,8 +105,13 @@ public:
     // toolkit takes, or another thread while the event loop's thread waits), and the process
     // ends when the call returns. Only the ends asked for with WatchSessionEnd come.
     virtual void SessionEnding(const TSessionNotice &notice) = 0;
-    // A screen reader asked for a control's action; the core runs it as input, later.
+    // A screen reader asked for a control's action: called from the event loop once the
+    // reader's request has been answered, and only while the node is enabled.
     virtual void AccessibleAction(TWindowId window, uint32_t node) = 0;
+    // A screen reader asked for the keyboard focus to go to a focusable node.
+    virtual void AccessibleFocus(TWindowId, uint32_t) {}
+    // A screen reader began or stopped listening (TPort::ScreenReaderActive).
+    virtual void ScreenReaderChanged(bool) {}
 };
 
 // What a platform supplies. Text drawing and measuring come from TTextRenderer: the port
@@ -124,13 +140,17 @@ public:
     virtual void SetWindowSurface(TWindowId window, const TPixelSurface *surface) = 0;
     // Asks for Paint of `dirty` soon; requests coalesce until the port paints.
     virtual void Invalidate(TWindowId window, const TRect &dirty) = 0;
+    // Puts the window's top-left corner at (x, y) of `relativeTo`'s client area (a hint window
+    // by the pointer); a window never placed is placed by the window system, or by Centred.
+    virtual void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) = 0;
     // Moves the window with the pointer from a press of the left button at (x, y): handed to the
     // window manager where it takes it, else followed here until the button is released.
     // Returns when the move has been handed over or has ended.
     virtual void MoveByPointer(TWindowId window, int x, int y) = 0;
 
     // Time. The tick counter is milliseconds from an arbitrary start, wrapping at 32 bits.
-    // A timer calls TPortClient::Timer every `intervalMs` from its start until it is stopped.
+    // A timer calls TPortClient::Timer every `intervalMs` from its start until it is stopped;
+    // one of 0 ms at every turn of the loop (the core posts a call with it, stopping it there).
     virtual uint32_t TickCount() = 0;
     virtual TSystemTime SystemTime() = 0; // UTC, to the millisecond
     virtual TTimerId StartTimer(uint32_t intervalMs) = 0;
@@ -156,6 +176,9 @@ public:
     // Yes and No; returns the button pressed. It runs its loop itself.
     virtual int MessageBox(TWindowId owner, std::string_view caption, std::string_view text,
                            TMessageKind kind) = 0;
+    // Closes the message boxes open, as their close boxes would (No, or the one OK): for a close
+    // of the program asked for while one is open.
+    virtual void CloseMessageBoxes() {}
 
     // The machine: its memory, the directory where the settings file lives (created on
     // demand by the core), the user's digit grouping separator for numbers (UTF-8), the
@@ -173,6 +196,9 @@ public:
     virtual void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) = 0;
     virtual void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) = 0;
     virtual void Announce(TWindowId window, std::string_view text) = 0;
+    // Whether a screen reader listens now (places only it needs, such as a stop of Tab, can
+    // follow it); TPortClient::ScreenReaderChanged tells of a change.
+    virtual bool ScreenReaderActive() { return false; }
 };
 
 // The port the core runs on, set at start-up (a test may set another for a while). SetPort

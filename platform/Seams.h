@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 
-class QAccessibleEvent;
 struct DialogRequest;
 using core::TMemoryStatus;
 using core::TSystemTime;
@@ -23,8 +22,6 @@ struct TSeams {
     std::function<int(const DialogRequest &)> Dialog;
     // The machine's memory figures.
     std::function<void(TMemoryStatus &)> MemoryStatus;
-    // Hears the events that tell a screen reader of changes, as a screen reader would, without one.
-    std::function<void(QAccessibleEvent *)> AccessibleEvent;
 };
 
 TSeams &Seams();

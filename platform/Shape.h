@@ -3,12 +3,11 @@
 
 // A rectangle: filled with the brush, outlined by pen-width rings along its outermost pixels.
 class TShape : public TControl {
-    Q_OBJECT
 public:
     explicit TShape(TForm *owner);
     TBrush Brush;
     TPen Pen;
-    void Changed() { update(); }
+    void Changed() { Invalidate(); }
 
 protected:
     void Paint(TCanvas &canvas) override;

@@ -1,8 +1,6 @@
 #pragma once
 #include <memory>
 
-class QApplication;
-
 // The window toolkit, started once before any window exists and ended after the last one.
 class TToolkit {
 public:
@@ -20,5 +18,6 @@ private:
     char m_name[256];
     int m_argc = 1;
     char *m_argv[2];
-    std::unique_ptr<QApplication> m_app;
+    struct State; // the toolkit's own
+    std::unique_ptr<State> m_state;
 };

@@ -128,14 +128,14 @@ public:
     void EnterAnimal(int n);
     // What a screen reader reads of the window: roles, names, texts, actions.
     void DescribeForAccessibility();
-    QString BoardText() const;
-    QString AnswerText() const;
+    std::string BoardText() const;
+    std::string AnswerText() const;
     // The clock and the best time as T tells them.
-    QString TimesText() const;
+    std::string TimesText() const;
     // What a screen reader is told at once since it was last told: entries, scores, the
     // answer, the clock running low, Pause, a new game; read off the board's record and the
     // controls' settings.
-    QString AccessibleNews();
+    std::string AccessibleNews();
     // What the player asked to hear and the game left unchanged, for AccessibleNews.
     struct Asked {
         int Refusals = 0;
@@ -157,7 +157,7 @@ private:
         int32_t seconds = 0;
         bool running = false;
         bool paused = false;
-        QString answerShown;
+        std::string answerShown;
         Asked asked;
     } m_heard;
     Heard hearNow() const;

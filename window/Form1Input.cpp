@@ -16,8 +16,8 @@ void TForm1::Image10Click(TObject *)
     if (Timer1->Enabled()) {
         Timer1->SetEnabled(false); // the clock stands still while the question is open
         const int answer = MessageBox(this,
-                                      QStringLiteral("Do you really want to leave?, \r\nthe game have not finished yet!"),
-                                      QStringLiteral("Exit"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+                                      std::string("Do you really want to leave?, \r\nthe game have not finished yet!"),
+                                      std::string("Exit"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
         if (answer != IDYES) {
             Timer1->SetEnabled(true);
             return;

@@ -25,7 +25,7 @@ TLabel *legend(TForm *form, const char *name, int l, int t, TColor color, const 
     auto *lb = Place<TLabel>(form, name, l, t, 75, 44);
     lb->SetTransparent(true);
     lb->SetFont(Arial(11, color));
-    lb->SetCaption(QString::fromLatin1(caption));
+    lb->SetCaption(std::string(caption));
     return lb;
 }
 
@@ -36,8 +36,8 @@ TLabel *display(TForm *form, const char *name, int l, int t, TColor color, const
     lb->SetColor(clBlack);
     lb->SetFont(Arial(16, color, fsBold));
     lb->SetAlignment(taRightJustify);
-    lb->SetCaption(QStringLiteral("000"));
-    lb->SetHint(QString::fromLatin1(hint));
+    lb->SetCaption(std::string("000"));
+    lb->SetHint(std::string(hint));
     return lb;
 }
 
@@ -48,7 +48,7 @@ TImage *image(TForm *form, const char *name, int l, int t, int w, int h, const c
         im->SetPicture(AssetPicture(picture));
     im->SetAutoSize(true);
     if (hint)
-        im->SetHint(QString::fromLatin1(hint));
+        im->SetHint(std::string(hint));
     return im;
 }
 
@@ -79,7 +79,7 @@ TImage *TForm1::AnimalImage(int n) const
 
 void TForm1::CreateControls()
 {
-    SetCaption(QStringLiteral("Zoravel"));
+    SetCaption(std::string("Zoravel"));
     SetBorderStyle(bsNone);
     SetClientSize(447, 315);
     SetColor(clBackground);
@@ -130,13 +130,13 @@ void TForm1::CreateControls()
     Image10->OnClick = [this](TObject *s) { Image10Click(s); };
 
     PaintBox2 = Place<TPaintBox>(this, "PaintBox2", 137, 11, 112, 24);
-    PaintBox2->SetHint(QStringLiteral("Here shows the correct answer"));
+    PaintBox2->SetHint(std::string("Here shows the correct answer"));
 
     Image11 = image(this, "Image11", 111, 254, 72, 72, "background.bmp");
     Image11->SetVisible(false);
 
     Paintbox1 = Place<TImage>(this, "Paintbox1", 180, 46, 258, 255);
-    Paintbox1->SetHint(QStringLiteral("This is the auto check board"));
+    Paintbox1->SetHint(std::string("This is the auto check board"));
 
     Shape3 = shape(this, "Shape3", 355, 10, 38, 26, clBlack, clDisplayEdge);
     lblBestTime = display(this, "lblBestTime", 359, 14, clRed, "Best Time");
@@ -152,7 +152,7 @@ void TForm1::CreateControls()
     auto button = [this](const char *name, int l, int t, int w, int h, const char *caption, const char *picture,
                          const char *hint, int tabOrder) {
         auto *b = Place<TColor95Button>(this, name, l, t, w, h);
-        b->SetCaption(QString::fromLatin1(caption));
+        b->SetCaption(std::string(caption));
         b->SetAlignment(alBottomCenter);
         b->SetBevelSize(1);
         b->SetColor(clBackground);
@@ -160,7 +160,7 @@ void TForm1::CreateControls()
         b->SetPicture(AssetPicture(picture));
         b->SetSpacing(5);
         b->SetStyle(TButtonStyle{bsShowFocus, bsShowKey});
-        b->SetHint(QString::fromLatin1(hint));
+        b->SetHint(std::string(hint));
         b->SetTabStop(true);
         b->SetTabOrder(tabOrder);
         return b;

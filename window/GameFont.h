@@ -5,7 +5,7 @@
 inline TFont Arial(int pixels, TColor color, uint8_t style = 0)
 {
     TFont f;
-    f.Name = QStringLiteral("Arial");
+    f.Name = std::string("Arial");
     f.Height = -pixels;
     f.Color = color;
     f.Style = style;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace core {
 
@@ -75,6 +76,16 @@ void TNullPort::ShowWindow(TWindowId id, bool shown)
     }
 }
 
+void TNullPort::PlaceWindow(TWindowId id, TWindowId relativeTo, int x, int y)
+{
+    if (Window *w = window(id)) {
+        w->Placed = true;
+        w->RelativeTo = relativeTo;
+        w->X = x;
+        w->Y = y;
+    }
+}
+
 void TNullPort::SetWindowSurface(TWindowId id, const TPixelSurface *surface)
 {
     if (Window *w = window(id))
@@ -90,7 +101,8 @@ void TNullPort::Invalidate(TWindowId id, const TRect &dirty)
 TTimerId TNullPort::StartTimer(uint32_t intervalMs)
 {
     const TTimerId id = m_nextTimer++;
-    m_timers[id] = Timer{std::max<uint32_t>(intervalMs, 1), m_clock + std::max<uint32_t>(intervalMs, 1)};
+    // One of 0 ms falls due at once, and then at every millisecond.
+    m_timers[id] = Timer{std::max<uint32_t>(intervalMs, 1), m_clock + intervalMs};
     return id;
 }
 
@@ -123,12 +135,23 @@ bool TNullPort::paintDirty()
     for (auto &[id, w] : m_windows) {
         if (!w.Shown || w.Dirty.empty())
             continue;
-        TRect u = w.Dirty.front();
-        for (const TRect &r : w.Dirty)
-            u = Rect(std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right), std::max(u.Bottom, r.Bottom));
-        w.Dirty.clear();
-        if (m_client)
-            m_client->Paint(id, u);
+        // Each part asked for, but none that another part holds: a window system's exposed
+        // region, not the box around it.
+        const std::vector<TRect> dirty = std::exchange(w.Dirty, {});
+        const auto holds = [](const TRect &a, const TRect &b) {
+            return a.Left <= b.Left && a.Top <= b.Top && a.Right >= b.Right && a.Bottom >= b.Bottom;
+        };
+        std::vector<TRect> parts;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            bool held = false;
+            for (size_t j = 0; j < dirty.size() && !held; ++j)
+                held = j != i && holds(dirty[j], dirty[i]) && (!holds(dirty[i], dirty[j]) || j < i);
+            if (!held)
+                parts.push_back(dirty[i]);
+        }
+        for (const TRect &r : parts)
+            if (m_client)
+                m_client->Paint(id, r);
         painted = true;
     }
     return painted;
@@ -193,6 +216,45 @@ void TNullPort::PostKeyDown(TWindowId w, uint16_t key, TShiftState shift, bool r
     });
 }
 
+void TNullPort::PostKeyUp(TWindowId w, uint16_t key, TShiftState shift)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->KeyUp(TKeyInput{w, key, shift, false, {}});
+    });
+}
+
+void TNullPort::PostMouseMove(TWindowId w, int x, int y, TShiftState shift)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->MouseMove(TMouseInput{w, mbLeft, x, y, shift});
+    });
+}
+
+void TNullPort::PostAccessibleAction(TWindowId w, uint32_t node)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->AccessibleAction(w, node);
+    });
+}
+
+void TNullPort::PostAccessibleFocus(TWindowId w, uint32_t node)
+{
+    post([=, this] {
+        if (m_client)
+            m_client->AccessibleFocus(w, node);
+    });
+}
+
+void TNullPort::SetScreenReader(bool active)
+{
+    m_reader = active;
+    if (m_client)
+        m_client->ScreenReaderChanged(active);
+}
+
 void TNullPort::PostClose(TWindowId w)
 {
     post([=, this] {
@@ -204,6 +266,8 @@ void TNullPort::PostClose(TWindowId w)
 int TNullPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     Boxes.push_back(Box{owner, std::string(caption), std::string(text), kind});
+    if (OnBox)
+        OnBox(Boxes.back());
     if (Answers.empty())
         return kind == TMessageKind::Question ? IDYES : IDOK;
     const int answer = Answers.front();
@@ -218,6 +282,8 @@ std::string TNullPort::SettingsDirectory()
 
 TColor TNullPort::SystemColor(int index)
 {
+    if (const auto it = Palette.find(index); it != Palette.end())
+        return it->second;
     return ClassicSystemColor(index);
 }
 

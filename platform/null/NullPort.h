@@ -22,8 +22,11 @@ public:
         std::string Title;
         int Width = 0, Height = 0;
         bool Shown = false, Modal = false;
+        bool Placed = false;      // by PlaceWindow, at X, Y of RelativeTo
+        TWindowId RelativeTo = 0;
+        int X = 0, Y = 0;
         const TPixelSurface *Surface = nullptr;
-        std::vector<TRect> Dirty; // asked for and not yet painted
+        std::vector<TRect> Dirty; // asked for and not yet painted; painted part by part
         std::vector<TAccessibleNode> Nodes;
         std::vector<std::pair<uint32_t, uint8_t>> Changes;
         std::vector<std::string> Announcements;
@@ -39,16 +42,28 @@ public:
     // The next message boxes' answers; a box without one answers its first button (IDOK, IDYES).
     std::deque<int> Answers;
     std::vector<Box> Boxes; // every box shown
+    std::function<void(const Box &)> OnBox; // runs while a box shows, before it is answered
     // Input, handled at the loop's next turn. A second press of a button within 500 ms and
     // 4 pixels of the first is the double click's (ssDouble).
     void PostMouseDown(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostMouseUp(TWindowId w, TMouseButton b, int x, int y, TShiftState shift = 0);
     void PostKeyDown(TWindowId w, uint16_t key, TShiftState shift = 0, bool repeat = false, std::string text = {});
+    void PostKeyUp(TWindowId w, uint16_t key, TShiftState shift = 0);
+    // The next press posted begins a click of its own, wherever and whenever it comes (as if the
+    // double-click time had passed).
+    void ForgetPress() { post([this] { m_lastPress = Press{}; }); }
+    void PostMouseMove(TWindowId w, int x, int y, TShiftState shift = 0);
+    // A screen reader's requests: a node's action, the focus to a node.
+    void PostAccessibleAction(TWindowId w, uint32_t node);
+    void PostAccessibleFocus(TWindowId w, uint32_t node);
+    // A screen reader listening or not (ScreenReaderActive), told to the client at once.
+    void SetScreenReader(bool active);
     void PostClose(TWindowId w);
     TSystemTime Now{2000, 1, 6, 1, 0, 0, 0, 0}; // the system time, which the clock does not move
     TMemoryStatus Memory{512ull << 20, 50};
     std::string Settings;                      // the settings directory; empty: the temporary one
     std::string GroupSeparator = ",";          // the digit grouping separator
+    std::map<int, TColor> Palette;             // system colours by index; the classic ones elsewhere
     bool WatchesSignals = false, WatchesDisplay = false; // the ends WatchSessionEnd asked for
 
     // ---- TPort
@@ -63,6 +78,7 @@ public:
     void ShowWindow(TWindowId window, bool shown) override;
     void SetWindowSurface(TWindowId window, const TPixelSurface *surface) override;
     void Invalidate(TWindowId window, const TRect &dirty) override;
+    void PlaceWindow(TWindowId window, TWindowId relativeTo, int x, int y) override;
     void MoveByPointer(TWindowId, int, int) override {}
     uint32_t TickCount() override { return m_now; }
     TSystemTime SystemTime() override { return Now; }
@@ -80,6 +96,7 @@ public:
     std::string NumberGroupSeparator() override { return GroupSeparator; }
     int Density() override { return m_density; }
     TColor SystemColor(int index) override;
+    bool ScreenReaderActive() override { return m_reader; }
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
     void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
     void Announce(TWindowId window, std::string_view text) override;
@@ -89,6 +106,7 @@ public:
 
 private:
     bool m_loopEnds = false;
+    bool m_reader = false;
     struct Timer {
         uint32_t Interval;
         uint64_t Due;

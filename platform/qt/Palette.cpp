@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QPalette>
 
-namespace {
-
 // The system colours from the application's palette, read at each call: a palette set later
 // (a theme change, a test's own) is the one used.
-TColor paletteColor(int index)
+TColor QtPaletteColor(int index)
 {
     const QPalette pal = QApplication::palette();
     QColor c;
@@ -24,19 +22,7 @@ TColor paletteColor(int index)
     return FromQColor(c);
 }
 
-// Installed before main: every use of the platform's colours links this file, through
-// ColorToRGB, so the core's canvas resolves them from the palette too.
-const bool installed = (InstallQtPalette(), true);
-
-} // namespace
-
 void InstallQtPalette()
 {
-    core::SetSystemColorResolver(paletteColor);
-}
-
-TColor ColorToRGB(TColor color)
-{
-    (void)installed;
-    return core::ColorToRGB(color);
+    core::SetSystemColorResolver(QtPaletteColor);
 }

@@ -18,6 +18,8 @@ inline QRect ToQRect(const TRect &r) { return QRect(r.Left, r.Top, r.Width(), r.
 QColor ToQColor(TColor color);
 // Makes the core resolve system colours from the application's palette; done before main.
 void InstallQtPalette();
+// A system colour (its index) from the application's palette.
+TColor QtPaletteColor(int index);
 inline TColor FromQColor(const QColor &c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
 // The font the Qt port draws a typeface with: hinted, unsmoothed glyphs.

@@ -5,11 +5,9 @@
 #include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryStatus.h"
-#include "platform/Modal.h"
 #include "platform/PortClient.h"
-#include "platform/QtAccess.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/ScreenCentre.h"
+#include "platform/qt/ScreenCentre.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -19,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 
 TQtPort::TQtPort() = default;
 TQtPort::~TQtPort() = default;
@@ -27,11 +26,6 @@ core::TPort &BuildPort()
 {
     static TQtPort port;
     return port;
-}
-
-core::TWindowId WindowIdOf(TForm *form)
-{
-    return form ? static_cast<TQtPort &>(BuildPort()).WindowOf(AsWidget(form)) : 0;
 }
 
 core::TWindowId TQtPort::WindowOf(QWidget *window)
@@ -179,17 +173,15 @@ int TQtPort::MessageBox(core::TWindowId owner, std::string_view caption, std::st
     // that window and gives it no task-list entry of its own.
     if (!ownerWidget && Application && Application->MainForm && Application->MainForm->Visible()) {
         box.winId();
-        if (QWindow *main = AsWidget(Application->MainForm)->windowHandle())
+        if (QWidget *mainWidget = WidgetOf(WindowIdOf(Application->MainForm)); QWindow *main = mainWidget ? mainWidget->windowHandle() : nullptr)
             box.windowHandle()->setTransientParent(main);
     }
     box.adjustSize();
     CentreOnScreen(&box);
     QPointer<QWidget> before = QApplication::activeWindow();
-    {
-        // Closed as by its close box: the escape button (No, or the one OK) is its answer.
-        const ModalWindow open(&box, [&box] { box.close(); });
-        box.exec();
-    }
+    // Closed as by its close box when a close is asked for (CloseMessageBoxes, to come with
+    // the Qt port's windows): the escape button (No, or the one OK) is its answer.
+    box.exec();
     // Give the keyboard back to the window that had it; without a window manager nothing would.
     if (before && before->isVisible() && !QApplication::activeWindow())
         before->activateWindow();
@@ -217,15 +209,15 @@ std::string TQtPort::NumberGroupSeparator()
 
 int TQtPort::Density()
 {
-    return PictureDensity();
+    if (!QGuiApplication::instance())
+        return 0; // nothing to measure yet
+    // The highest ratio of the screens, as Qt's own @Nx icons take it: the check board is one
+    // bitmap, so every picture copied onto it must be of one density.
+    return std::max(1, int(std::lround(qGuiApp->devicePixelRatio())));
 }
 
 core::TColor TQtPort::SystemColor(int index)
 {
-    return ColorToRGB(core::clSystemColor | core::TColor(index & 0xFF));
+    return QtPaletteColor(index & 0xFF);
 }
 
-std::string ApplicationTitle()
-{
-    return Application ? Application->Title() : QApplication::applicationName().toStdString();
-}

@@ -33,6 +33,7 @@ public:
     void ShowWindow(core::TWindowId, bool) override {}
     void SetWindowSurface(core::TWindowId, const core::TPixelSurface *) override {}
     void Invalidate(core::TWindowId, const core::TRect &) override {}
+    void PlaceWindow(core::TWindowId, core::TWindowId, int, int) override {}
     void MoveByPointer(core::TWindowId, int, int) override {}
     uint32_t TickCount() override;
     core::TSystemTime SystemTime() override;

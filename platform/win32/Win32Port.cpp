@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 // The core's answers, named before <windows.h> takes these names for its macros.
@@ -267,12 +268,16 @@ void TWin32Port::applyIcons(HWND hwnd)
 core::TWindowId TWin32Port::CreateWindow(const core::TWindowStyle &style)
 {
     const core::TWindowId id = m_nextWindow++;
-    DWORD ws = style.Frameless ? WS_POPUP : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    DWORD ex = 0;
+    DWORD ws = style.Frameless ? WS_POPUP
+               : style.Dialog  ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU)
+                               : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    DWORD ex = style.Dialog && !style.Frameless ? WS_EX_DLGMODALFRAME : 0;
     // A splash stays above the others and, as a tool window, has no task-bar button; an owned
-    // window has none either, and Windows keeps it above its owner.
+    // window has none either, and Windows keeps it above its owner. A hint is never activated.
     if (style.Splash)
         ex |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    if (style.Hint)
+        ex |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     HWND owner = style.Owner ? WindowHandle(style.Owner) : nullptr;
     Window &w = m_windows[id];
     w.Style = style;
@@ -384,7 +389,7 @@ void TWin32Port::ShowWindow(core::TWindowId id, bool shown)
     if (shown) {
         if (w->Style.Centred)
             place(*w);
-        ::ShowWindow(w->Handle, SW_SHOW);
+        ::ShowWindow(w->Handle, w->Style.Hint ? SW_SHOWNOACTIVATE : SW_SHOW);
         updateModal(*w);
     } else {
         updateModal(*w);
@@ -432,6 +437,19 @@ void TWin32Port::paint(core::TWindowId id, Window &w)
         FillRect(dc, &ps.rcPaint, HBRUSH(GetStockObject(BLACK_BRUSH)));
     }
     EndPaint(w.Handle, &ps);
+}
+
+void TWin32Port::PlaceWindow(core::TWindowId id, core::TWindowId relativeTo, int x, int y)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    const int k = Density();
+    POINT p{x * k, y * k};
+    if (HWND base = WindowHandle(relativeTo))
+        ClientToScreen(base, &p);
+    w->Placed = true;
+    SetWindowPos(w->Handle, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32Port::MoveByPointer(core::TWindowId id, int x, int y)
@@ -546,6 +564,20 @@ int TWin32Port::MessageBox(core::TWindowId owner, std::string_view caption, std:
         flags |= MB_TASKMODAL; // modal to every window of the program
     const int r = MessageBoxW(o, WideOf(text).c_str(), WideOf(caption).c_str(), flags | MB_SETFOREGROUND);
     return r == IDYES ? kYes : r == IDNO ? kNo : kOk;
+}
+
+// The boxes of MessageBoxW are dialogs of this thread; each is answered as its close box would.
+void TWin32Port::CloseMessageBoxes()
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM) -> BOOL {
+            wchar_t name[16] = {};
+            if (GetClassNameW(hwnd, name, 16) && std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(hwnd))
+                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(GetDlgItem(hwnd, IDNO) ? IDNO : IDOK, BN_CLICKED), 0);
+            return TRUE;
+        },
+        0);
 }
 
 core::TMemoryStatus TWin32Port::MemoryStatus()

@@ -51,6 +51,7 @@ public:
     void ShowWindow(core::TWindowId window, bool shown) override;
     void SetWindowSurface(core::TWindowId window, const core::TPixelSurface *surface) override;
     void Invalidate(core::TWindowId window, const core::TRect &dirty) override;
+    void PlaceWindow(core::TWindowId window, core::TWindowId relativeTo, int x, int y) override;
     void MoveByPointer(core::TWindowId window, int x, int y) override;
     uint32_t TickCount() override;
     core::TSystemTime SystemTime() override;
@@ -63,6 +64,7 @@ public:
     void WatchSessionEnd(core::TSessionEnd what) override;
     int MessageBox(core::TWindowId owner, std::string_view caption, std::string_view text,
                    core::TMessageKind kind) override;
+    void CloseMessageBoxes() override;
     core::TMemoryStatus MemoryStatus() override;
     std::string SettingsDirectory() override;
     std::string NumberGroupSeparator() override;

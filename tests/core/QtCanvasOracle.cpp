@@ -1,4 +1,6 @@
 #include "tests/core/QtCanvasOracle.h"
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -163,3 +165,10 @@ void TQtCanvas::SetPixel(int x, int y, TColor c)
     paint([&](QPainter &p) { p.fillRect(QRect(x, y, 1, 1), ToQColor(c)); });
 }
 
+
+QImage ReadResourceImage(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}

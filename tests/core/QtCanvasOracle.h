@@ -34,3 +34,7 @@ private:
 };
 
 void BitBlt(TQtCanvas &dest, int x, int y, int w, int h, const TQtCanvas &src, int sx, int sy);
+
+// Reads a picture file with Qt's own reader of the format its name ends with: guessing the
+// format would load every image plugin on the machine to probe the data.
+QImage ReadResourceImage(const QString &path);

@@ -13,8 +13,7 @@ good_tree() {
     mkdir -p "$t"/game/rules "$t"/platform/core "$t"/platform/null "$t"/assets "$t"/controls "$t"/window "$t"/app
     printf '#include "game/rules/Score.h"\n#include <cstdint>\n#include <string_view>\n' >"$t"/game/rules/Score.cpp
     printf '#pragma once\n' >"$t"/game/rules/Score.h
-    printf '#include "game/rules/Score.h"\n#include "platform/QtAccess.h"\n#include <QWidget>\n' >"$t"/platform/Form.cpp
-    printf '#pragma once\n#include <QIcon>\n' >"$t"/platform/QtAccess.h
+    printf '#include "game/rules/Score.h"\n#include "platform/Port.h"\n#include <vector>\n' >"$t"/platform/Form.cpp
     printf '#pragma once\n' >"$t"/platform/Form.h
     printf '#include "platform/core/Canvas.h"\n#include <stb/stb_image.h>\n#include <vector>\n' >"$t"/platform/core/Decode.cpp
     printf '#pragma once\n#include "game/rules/Score.h"\n' >"$t"/platform/core/Canvas.h
@@ -25,12 +24,13 @@ good_tree() {
     printf '#pragma once\n#include <cstdint>\n' >"$t"/platform/core/Rect.h
     printf '#pragma once\n#include "platform/core/Rect.h"\n' >"$t"/platform/Rect.h
     mkdir -p "$t"/platform/qt
-    printf '#include "platform/Rect.h"\n#include "platform/Form.h"\n#include <QRect>\n' >"$t"/platform/qt/QtConvert.cpp
-    printf '#include "platform/Form.h"\n#include <QString>\n' >"$t"/assets/Assets.cpp
+    printf '#include "platform/Rect.h"\n#include "platform/Form.h"\n#include "platform/qt/QtAccess.h"\n#include <QRect>\n' >"$t"/platform/qt/QtConvert.cpp
+    printf '#pragma once\n#include <QIcon>\n#include <QWidget>\n' >"$t"/platform/qt/QtAccess.h
+    printf '#include "platform/Form.h"\n#include <string>\n' >"$t"/assets/Assets.cpp
     printf '#pragma once\n' >"$t"/assets/Assets.h
-    printf '#include "platform/Form.h"\n#include <QChar>\n' >"$t"/controls/Button.cpp
+    printf '#include "platform/Form.h"\n#include <cstdint>\n' >"$t"/controls/Button.cpp
     printf '#pragma once\n' >"$t"/controls/Button.h
-    printf '#include "controls/Button.h"\n#include "assets/Assets.h"\n#include "game/rules/Score.h"\n#include <QStringList>\n' >"$t"/window/Form1.cpp
+    printf '#include "controls/Button.h"\n#include "assets/Assets.h"\n#include "game/rules/Score.h"\n#include <vector>\n' >"$t"/window/Form1.cpp
     printf '#pragma once\n' >"$t"/window/Form1.h
     printf '#include "window/Form1.h"\n#include "platform/Form.h"\n' >"$t"/game/Game.cpp
     printf '#include "window/Form1.h"\n#include "game/rules/Score.h"\n#include <memory>\n' >"$t"/app/main.cpp
@@ -79,7 +79,12 @@ platform/null/NullPort.cpp|#include <windows.h>
 platform/Timer.h|#include <QTimer>
 platform/IniText.cpp|#include <QByteArray>
 controls/Button.cpp|#include <QPainter>
-window/Form1.cpp|#include "platform/QtAccess.h"
+window/Form1.cpp|#include "platform/qt/QtAccess.h"
+platform/Form.cpp|#include <QWidget>
+platform/Form.cpp|#include "platform/qt/QtAccess.h"
+controls/Button.cpp|#include <QChar>
+assets/Assets.cpp|#include <QString>
+window/Form1.cpp|#include <QStringList>
 app/main.cpp|#include "tests/support/GameFixture.h"
 platform/win32/Win32Port.cpp|#include <QWidget>
 platform/win32/Win32Port.cpp|#include "platform/Form.h"

@@ -1,4 +1,4 @@
-#include "platform/ScreenCentre.h"
+#include "platform/qt/ScreenCentre.h"
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>

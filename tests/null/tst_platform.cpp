@@ -1,0 +1,344 @@
+// The component layer: timer rhythm, 3D frames, pixel copies, pictures, colours, tick counter,
+// the services through the port, and the error box of every handler.
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/IniFile.h"
+#include "platform/MemoryStatus.h"
+#include "platform/NumberFormat.h"
+#include "platform/Picture.h"
+#include "platform/SystemTime.h"
+#include "platform/TickCount.h"
+#include "platform/Timer.h"
+#include "platform/core/Canvas.h"
+#include "tests/support/NullGame.h"
+#include "tests/support/PlainCheck.h"
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+void enablingARunningTimerKeepsItsRhythm()
+{
+    NullPortScope scope;
+    TTimer t;
+    t.SetEnabled(false);
+    t.SetInterval(300);
+    const uint32_t start = GetTickCount();
+    int64_t tickAt = -1;
+    t.OnTimer = [&](TObject *) {
+        if (tickAt < 0)
+            tickAt = TickDiff(GetTickCount(), start);
+    };
+    t.SetEnabled(true);
+    scope.run(150);
+    t.SetEnabled(true); // must not restart the period
+    for (int i = 0; i < 20 && tickAt < 0; ++i)
+        scope.run(100);
+    expectTrue(tickAt >= 0, "a tick came");
+    expectTrue(tickAt < 420, "no restart, which would tick at ~450: " + std::to_string(tickAt));
+    expectTrue(tickAt >= 290, "a full period: " + std::to_string(tickAt));
+}
+
+void enablingAStoppedTimerBeginsAFullPeriod()
+{
+    NullPortScope scope;
+    TTimer t;
+    t.SetInterval(300);
+    int ticks = 0;
+    t.OnTimer = [&](TObject *) { ++ticks; };
+    scope.run(150);
+    t.SetEnabled(false);
+    t.SetEnabled(true);
+    const uint32_t start = GetTickCount();
+    for (int i = 0; i < 200 && ticks == 0; ++i)
+        scope.run(10);
+    expectTrue(ticks > 0, "a tick came");
+    expectTrue(TickDiff(GetTickCount(), start) >= 290, "after a full period: " + std::to_string(TickDiff(GetTickCount(), start)));
+}
+
+// The services are the port's: a port set for a while answers every one of them, and the
+// build's own comes back after it.
+void servicesGoThroughThePort()
+{
+    core::TNullPort null;
+    null.Now = core::TSystemTime{2001, 2, 6, 3, 4, 5, 6, 7};
+    null.Memory = core::TMemoryStatus{3ull << 30, 42};
+    null.GroupSeparator = "'";
+    null.Settings = "/nowhere/settings";
+    null.Answers = {IDNO};
+    null.Advance(123456);
+    PlatformPort();
+    core::TPort *before = core::SetPort(&null);
+    {
+        TTimer t;
+        t.SetInterval(250);
+        int ticks = 0;
+        t.OnTimer = [&](TObject *) { ++ticks; };
+        null.Advance(999);
+        expectEqual(ticks, 3, "the timer on the port's clock");
+        expectEqual(GetTickCount(), 123456u + 999u, "the port's tick count");
+        const TSystemTime now = GetSystemTime();
+        expectEqual(now.Year, uint16_t(2001), "the port's year");
+        expectEqual(now.Milliseconds, uint16_t(7), "the port's milliseconds");
+        TMemoryStatus ms;
+        GlobalMemoryStatus(ms);
+        expectEqual(ms.dwTotalPhys, 3ull << 30, "the port's memory");
+        expectEqual(ms.dwMemoryLoad, 42u, "the port's memory load");
+        expectEqual(FormatKB(1234567.0), std::string("1'234'567 KB"), "the port's separator");
+        expectEqual(TIniFile(std::string("Zoravel.Ini")).FileName(), std::string("/nowhere/settings/Zoravel.Ini"), "the port's settings");
+        expectEqual(MessageBox(nullptr, std::string("Again?"), std::string("Exit"), MB_YESNO | MB_ICONQUESTION), int(IDNO), "the box's answer");
+        ShowErrorBox(std::string("Unable to write to Zoravel.Ini."));
+        expectEqual(null.Boxes.size(), size_t(2), "two boxes");
+        if (null.Boxes.size() == 2) {
+            expectEqual(null.Boxes[0].Caption, std::string("Exit"), "the question's caption");
+            expectTrue(null.Boxes[0].Kind == core::TMessageKind::Question, "a question");
+            expectEqual(null.Boxes[1].Text, std::string("Unable to write to Zoravel.Ini."), "the error's text");
+            expectTrue(null.Boxes[1].Kind == core::TMessageKind::Error, "an error");
+        }
+    }
+    expectTrue(core::SetPort(before) == &null, "the port given back");
+    expectTrue(GetTickCount() != 123456u + 999u, "the build's own clock again");
+}
+
+// A surface of w x h filled with one colour.
+core::TPixelSurface filled(int w, int h, TColor c)
+{
+    return core::TPixelSurface(w, h, 1, false, core::PixelOf(c));
+}
+
+void frame3DFollowsTheRingOrder()
+{
+    // 6 x 5 rectangle, width 2: the top-right and bottom-left corners take the bottom-right
+    // colour; the rectangle comes back shrunk by 2 on every side.
+    NullPortScope scope;
+    core::TPixelSurface surface = filled(8, 7, clBlack);
+    TCanvas c(&surface);
+    TRect r = Rect(1, 1, 7, 6);
+    c.Frame3D(r, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 2);
+    expectTrue(r == Rect(3, 3, 5, 4), "shrunk by the width");
+    const char *expected[7] = {
+        "........",
+        ".TTTTTB.",
+        ".TTTTBB.",
+        ".TT..BB.", // inside the second ring is left alone
+        ".TBBBBB.",
+        ".BBBBBB.",
+        "........",
+    };
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const TColor p = core::ColorOf(surface.At(x, y));
+            const char want = expected[y][x];
+            const char got = p == RGBColor(255, 0, 0) ? 'T' : p == RGBColor(0, 0, 255) ? 'B' : '.';
+            expectTrue(got == want, "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + got + " instead of " + want);
+        }
+}
+
+void plainCopyReplacesPixels()
+{
+    NullPortScope scope;
+    core::TPixelSurface src = filled(4, 4, RGBColor(10, 20, 30));
+    src.Row(2)[1] = core::PixelOf(RGBColor(200, 100, 50));
+    core::TPixelSurface dst = filled(6, 6, clWhite);
+    TCanvas s(&src), d(&dst);
+    BitBlt(d, 2, 1, 3, 3, s, 1, 1);
+    const auto px = [&](int x, int y) { return core::ColorOf(dst.At(x, y)); };
+    expectEqual(px(2, 2), RGBColor(200, 100, 50), "(1,2) of the source lands at (2,2)");
+    expectEqual(px(4, 3), RGBColor(10, 20, 30), "the block");
+    expectEqual(px(1, 1), RGBColor(255, 255, 255), "left of it");
+    expectEqual(px(5, 1), RGBColor(255, 255, 255), "right of it");
+    expectEqual(px(2, 4), RGBColor(255, 255, 255), "below it");
+}
+
+void lineLeavesOutItsEndPoint()
+{
+    NullPortScope scope;
+    core::TPixelSurface surface = filled(10, 3, clWhite);
+    TCanvas c(&surface);
+    c.Pen.Color = clBlack;
+    c.MoveTo(2, 1);
+    c.LineTo(6, 1);
+    for (int x = 0; x < 10; ++x)
+        expectEqual(core::ColorOf(surface.At(x, 1)) == RGBColor(0, 0, 0), x >= 2 && x < 6, "pixel " + std::to_string(x));
+}
+
+void picturesAreCopiedOnAssignment()
+{
+    NullPortScope scope;
+    TPicture a;
+    a.SetIcon(core::TPixelSurface(4, 4, 1, true, 0));
+    TPicture b = a;
+    expectTrue(b.IsIcon(), "the copy is an icon");
+    expectEqual(b.Width(), 4, "of its width");
+    b.Bitmap().SetSize(2, 3); // making b a bitmap leaves a alone
+    expectTrue(a.IsIcon(), "the first stays an icon");
+    expectTrue(b.IsBitmap(), "the copy a bitmap");
+    expectEqual(b.Height(), 3, "of its height");
+    TPicture empty;
+    expectTrue(!empty.HasGraphic(), "empty");
+    expectEqual(empty.Width(), 0, "no width");
+}
+
+void imageCanvasMakesABitmapOfItsOwnSize()
+{
+    NullPortScope scope;
+    TForm form;
+    TImage *im = new TImage(&form);
+    im->SetBounds(0, 0, 12, 9);
+    expectTrue(!im->Picture().HasGraphic(), "no picture at first");
+    im->Canvas().Pen.Color = clBlack;
+    expectTrue(im->Picture().IsBitmap(), "a bitmap");
+    expectEqual(im->Picture().Width(), 12, "its width");
+    expectEqual(im->Picture().Height(), 9, "its height");
+    im->Picture().SetIcon(core::TPixelSurface(3, 3, 1, true, 0));
+    try {
+        im->Canvas();
+        fail("an icon has no canvas");
+    } catch (const Exception &e) {
+        expectEqual(e.Message, std::string("Can only modify an image if it contains a bitmap"), "the error");
+    }
+}
+
+void systemColoursResolveFromThePalette()
+{
+    NullPortScope scope;
+    scope.port.Palette[15] = RGBColor(1, 2, 3); // the button face
+    expectEqual(ColorToRGB(clBtnFace), RGBColor(1, 2, 3), "the port's button face");
+    expectEqual(ColorToRGB(12615680), TColor(12615680), "a plain colour is unchanged");
+    // The core's canvas paints the palette's colours too.
+    expectEqual(core::ColorToRGB(clBtnFace), RGBColor(1, 2, 3), "the core's");
+    core::TPixelSurface surface(2, 2, 1);
+    core::TPixelCanvas canvas(&surface);
+    canvas.Brush.Color = clBtnFace;
+    canvas.FillRect(Rect(0, 0, 2, 2));
+    expectEqual(canvas.Pixel(1, 1), RGBColor(1, 2, 3), "painted");
+}
+
+void fontsAreValuesOfFamilySizeAndStyle()
+{
+    struct Case {
+        int height;
+        uint8_t style;
+        int size;
+    } cases[] = {{-11, 0, 11}, {-16, fsBold, 16}, {13, fsItalic | fsUnderline, 13}, {0, 0, 11}};
+    for (const Case &c : cases) {
+        TFont f;
+        f.Height = c.height;
+        f.Style = c.style;
+        f.Color = clRed; // the drawing's, not the typeface's
+        expectTrue(f.Typeface() == (core::TTypeface{"Arial", c.size, c.style}), "height " + std::to_string(c.height));
+    }
+}
+
+void tickDifferenceWrapsAround()
+{
+    NullPortScope scope;
+    expectEqual(TickDiff(5u, 0xFFFFFFF0u), 21u, "across the wrap");
+    expectEqual(TickDiff(1000u, 850u), 150u, "plain");
+    const uint32_t a = GetTickCount();
+    scope.run(20);
+    expectTrue(TickDiff(GetTickCount(), a) >= 19, "time passes in the loop");
+}
+
+void componentsAreFoundByNameWithoutCase()
+{
+    NullPortScope scope;
+    TForm form;
+    auto *im = new TImage(&form);
+    im->Name = "Image3";
+    expectTrue(form.FindComponent("image3") == im, "lower case");
+    expectTrue(form.FindComponent("IMAGE3") == im, "upper case");
+    expectTrue(!form.FindComponent("Image0"), "another name");
+}
+
+void everyErrorOfAHandlerGoesToTheErrorBox()
+{
+    // Whatever a handler throws: the error box, the handler's remaining steps skipped, and
+    // the next event handled as usual.
+    struct Case {
+        const char *path, *error, *text;
+    };
+    std::vector<Case> cases;
+    for (const char *path : {"click", "timer", "close"}) {
+        cases.push_back({path, "layer", "Unable to write to Zoravel.Ini."});
+        cases.push_back({path, "bad_alloc", "std::bad_alloc."});
+        cases.push_back({path, "runtime", "Out of paper."});
+    }
+    for (const Case &c : cases) {
+        checkContext = std::string("everyErrorOfAHandlerGoesToTheErrorBox, ") + c.path + ", " + c.error;
+        const std::string path = c.path, error = c.error;
+        NullPortScope scope;
+        TApplication app;
+        app.SetTitle("Zoravel");
+        DialogRecorder dialogs;
+        int runs = 0, finished = 0;
+        const auto handler = [&] {
+            ++runs;
+            if (error == "bad_alloc")
+                throw std::bad_alloc();
+            if (error == "runtime")
+                throw std::runtime_error("Out of paper");
+            throw Exception(std::string("Unable to write to Zoravel.Ini"));
+        };
+        TForm form;
+        form.SetClientSize(40, 40);
+        auto *im = new TImage(&form);
+        im->SetBounds(0, 0, 20, 20);
+        im->OnClick = [&](TObject *) { handler(); ++finished; };
+        form.OnClose = [&](TObject *, TCloseAction &) { handler(); ++finished; };
+        TTimer timer;
+        timer.SetEnabled(false);
+        timer.SetInterval(5);
+        timer.OnTimer = [&](TObject *) { timer.SetEnabled(false); handler(); ++finished; };
+        form.Show();
+        scope.settle();
+
+        for (int round = 1; round <= 2; ++round) {
+            if (path == "click") {
+                scope.click(im, mbLeft, 5, 5);
+            } else if (path == "timer") {
+                timer.SetEnabled(true);
+                for (int i = 0; i < 200 && runs < round; ++i)
+                    scope.run(10);
+            } else {
+                scope.port.PostClose(form.WindowId()); // the window system's close request: abandoned
+                scope.settle();
+                expectTrue(form.Visible(), "the window stays");
+            }
+            expectEqual(runs, round, "the handler ran");
+            expectEqual(dialogs.shown.size(), size_t(round), "one error box each");
+            if (dialogs.shown.empty())
+                continue;
+            const DialogRequest &box = dialogs.shown.back();
+            expectTrue(box.kind == DialogRequest::Error, "an error box");
+            expectEqual(box.caption, std::string("Zoravel"), "its caption");
+            expectEqual(box.flags, unsigned(MB_OK | MB_ICONSTOP), "its buttons and icon");
+            expectEqual(box.text, std::string(c.text), "its text");
+        }
+        expectEqual(finished, 0, "the rest of the handler skipped");
+        expectTrue(!app.Terminated(), "the application goes on");
+    }
+}
+
+} // namespace
+
+int main()
+{
+    runTest("enablingARunningTimerKeepsItsRhythm", enablingARunningTimerKeepsItsRhythm);
+    runTest("enablingAStoppedTimerBeginsAFullPeriod", enablingAStoppedTimerBeginsAFullPeriod);
+    runTest("servicesGoThroughThePort", servicesGoThroughThePort);
+    runTest("frame3DFollowsTheRingOrder", frame3DFollowsTheRingOrder);
+    runTest("plainCopyReplacesPixels", plainCopyReplacesPixels);
+    runTest("lineLeavesOutItsEndPoint", lineLeavesOutItsEndPoint);
+    runTest("picturesAreCopiedOnAssignment", picturesAreCopiedOnAssignment);
+    runTest("imageCanvasMakesABitmapOfItsOwnSize", imageCanvasMakesABitmapOfItsOwnSize);
+    runTest("systemColoursResolveFromThePalette", systemColoursResolveFromThePalette);
+    runTest("fontsAreValuesOfFamilySizeAndStyle", fontsAreValuesOfFamilySizeAndStyle);
+    runTest("tickDifferenceWrapsAround", tickDifferenceWrapsAround);
+    runTest("componentsAreFoundByNameWithoutCase", componentsAreFoundByNameWithoutCase);
+    runTest("everyErrorOfAHandlerGoesToTheErrorBox", everyErrorOfAHandlerGoesToTheErrorBox);
+    return checksResult();
+}
