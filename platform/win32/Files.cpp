@@ -16,6 +16,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -112,12 +114,54 @@ bool writeAll(HANDLE file, const std::string &bytes)
     return true;
 }
 
+bool exists(const std::wstring &path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool sameFolder(const std::wstring &a, const std::wstring &b)
+{
+    std::wstring x = targetOf(a), y = targetOf(b);
+    while (x.size() > 3 && (x.back() == L'\\' || x.back() == L'/'))
+        x.pop_back();
+    while (y.size() > 3 && (y.back() == L'\\' || y.back() == L'/'))
+        y.pop_back();
+    return CompareStringOrdinal(x.c_str(), int(x.size()), y.c_str(), int(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A bare file name resolved to the Windows directory once, and older copies of the game kept
+// their settings there. A settings file missing from the roaming application data folder is
+// taken over from there, once: copied, so that every byte stays, and the old file is left as it
+// was. Returns the old file's path when the copy could not be made (it is then read in place).
+std::wstring adoptOld(const std::wstring &target)
+{
+    if (exists(target))
+        return {};
+    PWSTR roaming = nullptr;
+    const bool known = SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)) && roaming;
+    const std::wstring folder = known ? std::wstring(roaming) : std::wstring();
+    CoTaskMemFree(roaming);
+    if (folder.empty() || !sameFolder(parentOf(target), folder))
+        return {};
+    wchar_t windows[MAX_PATH];
+    const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return {};
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring old = std::wstring(windows, n) + L'\\' + target.substr(slash + 1);
+    if (!exists(old) || CopyFileW(old.c_str(), target.c_str(), TRUE) || exists(target))
+        return {};
+    return old;
+}
+
 } // namespace
 
-std::optional<std::string> AtomicFile::Read(const std::string &path, int64_t maxSize)
+namespace {
+
+std::optional<std::string> readFile(const std::wstring &path, int64_t maxSize)
 {
     // Only a file on a disk: no folder, pipe or device.
-    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -145,6 +189,15 @@ std::optional<std::string> AtomicFile::Read(const std::string &path, int64_t max
     return out;
 }
 
+} // namespace
+
+std::optional<std::string> AtomicFile::Read(const std::string &path, int64_t maxSize)
+{
+    const std::wstring wide = WideOf(path);
+    const std::wstring old = adoptOld(targetOf(wide));
+    return readFile(old.empty() ? wide : old, maxSize);
+}
+
 bool AtomicFile::Edit(const std::string &path, int64_t maxSize, const std::function<std::string(const std::string &)> &edit)
 {
     const std::wstring target = targetOf(WideOf(path));
@@ -155,9 +208,11 @@ bool AtomicFile::Edit(const std::string &path, int64_t maxSize, const std::funct
 
     // Read under the lock: what another copy stored a moment ago is part of the old bytes.
     std::string old;
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const std::wstring oldFile = adoptOld(target);
+    const std::wstring source = oldFile.empty() ? target : oldFile;
+    const DWORD attributes = GetFileAttributesW(source.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        const auto bytes = Read(Utf8Of(target), maxSize);
+        const auto bytes = readFile(source, maxSize);
         if (!bytes)
             return false; // never replace what could not be read: its content would be lost
         old = *bytes;
