@@ -1,7 +1,6 @@
 // The settings file's reads and saves on Windows: the same rules as elsewhere, with the file
 // system's own calls (wide paths, a write-through replace).
 #include "platform/AtomicFile.h"
-#include "platform/win32/Win32Port.h"
 #include <algorithm>
 #include <cwctype>
 #include <random>
@@ -20,6 +19,17 @@
 #include <shlobj.h>
 
 namespace {
+
+// The UTF-8 of the settings' paths and the UTF-16 of the W functions (here, so that the null
+// port's build on Windows links no window system).
+std::wstring wideOf(const std::string &utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+    return out;
+}
 
 bool isDirectory(const std::wstring &path)
 {
@@ -193,14 +203,14 @@ std::optional<std::string> readFile(const std::wstring &path, int64_t maxSize)
 
 std::optional<std::string> AtomicFile::Read(const std::string &path, int64_t maxSize)
 {
-    const std::wstring wide = WideOf(path);
+    const std::wstring wide = wideOf(path);
     const std::wstring old = adoptOld(targetOf(wide));
     return readFile(old.empty() ? wide : old, maxSize);
 }
 
 bool AtomicFile::Edit(const std::string &path, int64_t maxSize, const std::function<std::string(const std::string &)> &edit)
 {
-    const std::wstring target = targetOf(WideOf(path));
+    const std::wstring target = targetOf(wideOf(path));
     const std::wstring dir = parentOf(target);
     if (!makeDirectories(dir))
         return false;
@@ -224,7 +234,7 @@ bool AtomicFile::Edit(const std::string &path, int64_t maxSize, const std::funct
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = target + L'.' + WideOf(randomSuffix());
+        temporary = target + L'.' + wideOf(randomSuffix());
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
