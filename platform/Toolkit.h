@@ -16,8 +16,9 @@ public:
 
 private:
     char m_name[256];
-    int m_argc = 1;
-    char *m_argv[2];
+    // The arguments a toolkit is started with; the ports without one leave them unread.
+    [[maybe_unused]] int m_argc = 1;
+    [[maybe_unused]] char *m_argv[2];
     struct State; // the toolkit's own
     std::unique_ptr<State> m_state;
 };

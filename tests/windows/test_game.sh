@@ -3,8 +3,9 @@
 # about 1.35 s later and the splash gone with it; the window's pixels against the Linux build's
 # at 1x; a game started with Start New, a row typed with the keys 1-6 and scored, the answer read
 # off the strip with the reveal key, a winning row entered by double-clicks, the win and the
-# record message; the exit; Zoravel.Ini in %APPDATA% with the won time. Then the settings of an
-# older copy, kept in the Windows directory, taken over into %APPDATA% with every byte.
+# record message, with a pause on the way; the exit; Zoravel.Ini in %APPDATA% with the won time.
+# Then the settings of an older copy, kept in the Windows directory, taken over into %APPDATA%
+# with every byte, and the exit question of a running game; last, the session's end, which saves.
 # Usage: test_game.sh ZORAVEL.EXE GAME_ORACLE   ($WINEPREFIX: the run's prefix)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 ORACLE=$2
@@ -81,6 +82,15 @@ for k in 1 2 3 4; do
     check "row 1 mark $k: right animal, wrong place" [ "$(board_mark "$WORK/row1.png" 1 "$k")" = cross ]
 done
 
+# --- Pause hides the board, P brings it back with the row
+click_at $((GX + 95)) $((GY + 276))
+pointer_to 5 5
+paused() { shot "$WORK/paused.png" && board_shows_tiles "$WORK/paused.png"; }
+check "Pause hides the board" wait_for 3 paused
+key p
+resumed() { shot "$WORK/resumed.png" && [ "$(board_entry "$WORK/resumed.png" 1 1)" = "${ROW1[0]}" ]; }
+check "P resumes the game with its row" wait_for 3 resumed
+
 # --- the winning row by double-clicks on the animals: the win, then the record
 for a in "${ANSWER[@]}"; do
     enter_animal "$a"
@@ -125,12 +135,46 @@ first_seen 447x315 GAME_MS || die "no game window the second time"
 GAME_WIN=$(window_of_size 447x315)
 game_origin
 sleep 0.3
-# Closed before any game: the save writes the record it read, and only into %APPDATA%.
+# Left during a game, which asks first; Enter answers Yes. The save writes the record it read,
+# and only into %APPDATA%.
+click_at $((GX + 70)) $((GY + 200))
 click_at $((GX + 33)) $((GY + 288))
-if wait_box 2; then key Return; fi
-wait_game_exit 10 || die "the exit door did not end the second game"
+wait_box 5 || die "no exit question"
+check "the exit question is captioned Exit" [ "$(window_name "$MSG")" = Exit ]
+check "the game runs on under the question" game_running
+key Return
+wait_game_exit 10 || die "Yes to the exit question did not end the game"
+check "exit status 0 after the question ($GAME_STATUS)" [ "$GAME_STATUS" = 0 ]
 check "the old record is now in %APPDATA% ($(saved_best))" [ "$(saved_best)" = 900 ]
 check "with the old file's other entries" grep -q '^Kept=yes' "$SETTINGS"
 check "the old file is left as it was" cmp -s "$WINDOWS_DIR/Zoravel.Ini" "$WORK/old.ini"
 rm -f "$WINDOWS_DIR/Zoravel.Ini"
+
+# --- the session's end (log off, shut down) closes the game with the save, as a close does
+start_game
+first_seen 447x315 GAME_MS || die "no game window the third time"
+GAME_WIN=$(window_of_size 447x315)
+game_origin
+sleep 0.3
+click_at $((GX + 70)) $((GY + 200))
+T0=$(now_ms)
+reveal_answer || die "the reveal key never showed the answer the third time"
+for a in "${ANSWER[@]}"; do
+    enter_animal "$a"
+    sleep 0.15
+done
+WON_SECONDS=$((($(now_ms) - T0) / 1000))
+wait_box 5 || die "no win message the third time"
+key Return
+wait_for 3 window_gone "$MSG" || die "Enter left the win message open"
+wait_box 5 && key Return # the record, better than 900 s
+wait_for 3 no_box || die "the record message stays"
+wineboot --end-session >"$WORK/wineboot.log" 2>&1
+if wait_game_exit 10; then
+    check "the game ends with 0 at the session's end ($GAME_STATUS)" [ "$GAME_STATUS" = 0 ]
+    BEST=$(saved_best)
+    check "the session's end saved the won time (${BEST:-none}, won in about $WON_SECONDS s)" best_is_won_time
+else
+    fail "the session's end did not end the game"
+fi
 finish
