@@ -25,7 +25,12 @@ std::string oneLine(std::string_view s)
 
 TIniFile::TIniFile(std::string fileName) : m_name(std::move(fileName))
 {
-    if (m_name.find('/') != std::string::npos)
+#ifdef _WIN32
+    const char *separators = "/\\:"; // a folder or a drive
+#else
+    const char *separators = "/";
+#endif
+    if (m_name.find_first_of(separators) != std::string::npos)
         m_path = m_name;
     else
         m_path = PlatformPort().SettingsDirectory() + '/' + m_name;
