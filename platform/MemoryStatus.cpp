@@ -4,7 +4,10 @@
 #include "platform/PortClient.h"
 #include <charconv>
 #include <string_view>
+#if __has_include(<sys/sysinfo.h>)
 #include <sys/sysinfo.h>
+#define ZORAVEL_HAVE_SYSINFO 1
+#endif
 
 uint32_t MemoryLoadPercent(uint64_t total, uint64_t available)
 {
@@ -91,6 +94,7 @@ TMemoryStatus LinuxMemoryStatus()
     TMemoryStatus status;
     if (const auto text = AtomicFile::Read("/proc/meminfo", 1 << 20); text && ParseMemInfo(*text, status))
         return status;
+#ifdef ZORAVEL_HAVE_SYSINFO
     struct sysinfo si {};
     if (sysinfo(&si) == 0) {
         const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
@@ -99,5 +103,6 @@ TMemoryStatus LinuxMemoryStatus()
         status.dwTotalPhys = total;
         status.dwMemoryLoad = MemoryLoadPercent(total, available);
     }
+#endif
     return status;
 }

@@ -15,7 +15,7 @@ public:
     static bool DisplayFound();
 
 private:
-    // A build with no toolkit to hand them to keeps them unused.
+    // The arguments a toolkit is started with; the ports without one leave them unread.
     [[maybe_unused]] char m_name[256];
     [[maybe_unused]] int m_argc = 1;
     [[maybe_unused]] char *m_argv[2];

@@ -25,6 +25,7 @@ endforeach()
 # A Windows build's executables need only the system's DLLs.
 if(WIN32 AND CMAKE_OBJDUMP)
   add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../windows/imports.sh ${CMAKE_OBJDUMP}
-    $<TARGET_FILE:rules_test> $<TARGET_FILE:pixels_test> $<TARGET_FILE:null_port_test>)
+    $<TARGET_FILE:rules_test> $<TARGET_FILE:pixels_test> $<TARGET_FILE:null_port_test>
+    $<$<TARGET_EXISTS:tst_game>:$<TARGET_FILE:tst_game>>)
   set_tests_properties(windows_imports PROPERTIES TIMEOUT 60 LABELS "windows")
 endif()

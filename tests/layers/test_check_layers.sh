@@ -21,6 +21,8 @@ good_tree() {
     printf '#include "platform/Port.h"\n#include <filesystem>\n' >"$t"/platform/null/NullPort.cpp
     mkdir -p "$t"/platform/web
     printf '#include "platform/Port.h"\n#include <emscripten.h>\n#include <emscripten/html5.h>\n' >"$t"/platform/web/WebPort.cpp
+    mkdir -p "$t"/platform/win32
+    printf '#include "platform/Port.h"\n#include <windows.h>\n' >"$t"/platform/win32/Win32Port.cpp
     printf '#pragma once\n#include <cstdint>\n' >"$t"/platform/core/Rect.h
     printf '#pragma once\n#include "platform/core/Rect.h"\n' >"$t"/platform/Rect.h
     mkdir -p "$t"/platform/qt
@@ -92,6 +94,10 @@ controls/Button.cpp|#include <QChar>
 assets/Assets.cpp|#include <QString>
 window/Form1.cpp|#include <QStringList>
 app/main.cpp|#include "tests/support/GameFixture.h"
+platform/win32/Win32Port.cpp|#include <QWidget>
+platform/win32/Win32Port.cpp|#include "platform/Form.h"
+controls/Button.cpp|#include "platform/win32/Win32Port.h"
+platform/null/NullPort.cpp|#include "platform/win32/Win32Port.h"
 CASES
 
 exit $fail

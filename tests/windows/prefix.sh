@@ -17,6 +17,9 @@ make)
     echo "wineboot made no prefix in $prefix" >&2
     exit 1
   fi
+  # Its desktop process, which has no display, goes with the server: a program started while it
+  # lives would join that desktop and show no window.
+  timeout 60 wineserver -w
   ;;
 end)
   [ -d "$prefix" ] || exit 0

@@ -1,0 +1,857 @@
+#include "platform/win32/Win32Port.h"
+#include "platform/core/Blend.h"
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+// The core's answers, named before <windows.h> takes these names for its macros.
+constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
+} // namespace
+
+#ifndef UNICODE
+#define UNICODE // the W functions, and resource names as wide strings
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <windowsx.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#undef CreateWindow
+#undef DrawText
+#undef MessageBox
+
+static_assert(kOk == IDOK && kYes == IDYES && kNo == IDNO, "the core's answers are MessageBoxW's");
+
+namespace {
+
+const wchar_t kWindowClass[] = L"ZoravelWindow";
+TWin32Port *g_port = nullptr;
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto *cs = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<uintptr_t>(cs->lpCreateParams)));
+    }
+    const auto id = core::TWindowId(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (g_port && message != WM_NCCREATE)
+        return g_port->Message(id, hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The DPI functions of Windows 10, looked up where they are present.
+template <typename F> F user32(const char *name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+core::TShiftState keyboardShift()
+{
+    core::TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        s |= core::ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        s |= core::ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        s |= core::ssAlt;
+    return s;
+}
+
+core::TShiftState mouseShift(WPARAM keys)
+{
+    core::TShiftState s = 0;
+    if (keys & MK_SHIFT)
+        s |= core::ssShift;
+    if (keys & MK_CONTROL)
+        s |= core::ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        s |= core::ssAlt;
+    if (keys & MK_LBUTTON)
+        s |= core::ssLeft;
+    if (keys & MK_RBUTTON)
+        s |= core::ssRight;
+    if (keys & MK_MBUTTON)
+        s |= core::ssMiddle;
+    return s;
+}
+
+// Device pixels to 1x ones, rounding towards minus infinity.
+int down(int v, int k) { return v >= 0 ? v / k : -((-v + k - 1) / k); }
+int up(int v, int k) { return -down(-v, k); }
+
+BITMAPINFO topDown32(int width, int height)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height; // rows from the top, as the surface keeps them
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+} // namespace
+
+int DensityOfDpi(unsigned dpi)
+{
+    const int ratio = std::max(1, int(std::lround(double(dpi) / USER_DEFAULT_SCREEN_DPI)));
+    return ratio % 3 == 0 ? 3 : ratio % 2 == 0 ? 2 : 1;
+}
+
+std::wstring WideOf(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(size_t(std::max(n, 0)), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Utf8Of(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(std::max(n, 0)), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+HICON IconOf(const core::TPixelSurface &image)
+{
+    if (image.Empty())
+        return nullptr;
+    const int w = image.DeviceWidth(), h = image.DeviceHeight();
+    BITMAPINFO bi = topDown32(w, h);
+    void *bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!colour)
+        return nullptr;
+    auto *out = static_cast<uint32_t *>(bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = image.At(x, y);
+            const uint32_t a = p >> 24;
+            if (!image.HasAlpha()) {
+                p |= 0xFF000000u;
+            } else if (a == 0) {
+                p = 0;
+            } else if (a < 0xFF) {
+                const auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                p = (a << 24) | (straight((p >> 16) & 0xFF) << 16) | (straight((p >> 8) & 0xFF) << 8) | straight(p & 0xFF);
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    // The mask is ignored where the colours have alpha; all zero, it hides nothing.
+    const std::vector<uint8_t> zeros(size_t((w + 15) / 16 * 2) * size_t(h), 0);
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, zeros.data());
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
+}
+
+TWin32Port::TWin32Port()
+{
+    g_port = this;
+    // Device pixels are the port's to scale; the manifest may have said so already.
+    using SetContext = BOOL(WINAPI *)(DPI_AWARENESS_CONTEXT);
+    if (auto set = user32<SetContext>("SetProcessDpiAwarenessContext"))
+        set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    else
+        SetProcessDPIAware();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS; // the system's double click, with its time and distance
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExW(&wc);
+    m_messages = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    core::SetSystemColorResolver([](int index) { return core::TColor(GetSysColor(index & 0xFF)); });
+}
+
+TWin32Port::~TWin32Port()
+{
+    for (auto &[id, w] : m_windows)
+        if (w.Handle)
+            ::DestroyWindow(w.Handle);
+    m_windows.clear();
+    if (m_messages)
+        ::DestroyWindow(m_messages);
+    for (auto &[key, f] : m_fonts)
+        DeleteObject(f.Handle);
+    if (m_textDc)
+        DeleteDC(m_textDc);
+    if (m_textBitmap)
+        DeleteObject(m_textBitmap);
+    if (m_bigIcon)
+        DestroyIcon(m_bigIcon);
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+    core::SetSystemColorResolver(nullptr);
+    if (g_port == this)
+        g_port = nullptr;
+}
+
+TWin32Port::Window *TWin32Port::window(core::TWindowId id)
+{
+    const auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+HWND TWin32Port::WindowHandle(core::TWindowId id) const
+{
+    const auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : it->second.Handle;
+}
+
+// ---------------------------------------------------------------- the application and windows
+
+void TWin32Port::SetApplication(std::string_view, std::string_view,
+                                const std::vector<const core::TPixelSurface *> &icons)
+{
+    if (icons.empty())
+        return;
+    // Of each size the system draws, the smallest image that is at least as large, else the largest.
+    const auto pick = [&icons](int want) {
+        const core::TPixelSurface *best = nullptr;
+        for (const core::TPixelSurface *i : icons) {
+            if (!i || i->Empty())
+                continue;
+            const int s = i->DeviceWidth();
+            const int b = best ? best->DeviceWidth() : 0;
+            if (!best || (s >= want && (b < want || s < b)) || (b < want && s > b))
+                best = i;
+        }
+        return best;
+    };
+    const core::TPixelSurface *big = pick(GetSystemMetrics(SM_CXICON));
+    const core::TPixelSurface *small = pick(GetSystemMetrics(SM_CXSMICON));
+    if (!big || !small)
+        return;
+    HICON oldBig = m_bigIcon, oldSmall = m_smallIcon;
+    m_bigIcon = IconOf(*big);
+    m_smallIcon = IconOf(*small);
+    for (auto &[id, w] : m_windows)
+        applyIcons(w.Handle);
+    if (oldBig)
+        DestroyIcon(oldBig);
+    if (oldSmall)
+        DestroyIcon(oldSmall);
+}
+
+void TWin32Port::applyIcons(HWND hwnd)
+{
+    if (m_bigIcon)
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, LPARAM(m_bigIcon));
+    if (m_smallIcon)
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, LPARAM(m_smallIcon));
+}
+
+core::TWindowId TWin32Port::CreateWindow(const core::TWindowStyle &style)
+{
+    const core::TWindowId id = m_nextWindow++;
+    DWORD ws = style.Frameless ? WS_POPUP
+               : style.Dialog  ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU)
+                               : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    DWORD ex = style.Dialog && !style.Frameless ? WS_EX_DLGMODALFRAME : 0;
+    // A splash stays above the others and, as a tool window, has no task-bar button; an owned
+    // window has none either, and Windows keeps it above its owner. A hint is never activated.
+    if (style.Splash)
+        ex |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    if (style.Hint)
+        ex |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    HWND owner = style.Owner ? WindowHandle(style.Owner) : nullptr;
+    Window &w = m_windows[id];
+    w.Style = style;
+    w.Handle = CreateWindowExW(ex, kWindowClass, L"", ws, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr,
+                               GetModuleHandleW(nullptr), reinterpret_cast<void *>(uintptr_t(id)));
+    if (!w.Handle) {
+        m_windows.erase(id);
+        return 0;
+    }
+    applyIcons(w.Handle);
+    return id;
+}
+
+void TWin32Port::DestroyWindow(core::TWindowId id)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    w->Modal = false;
+    updateModal(*w);
+    HWND h = w->Handle;
+    m_windows.erase(id);
+    // Windows that still name it as their disabler are theirs to enable again.
+    for (auto &[other, o] : m_windows)
+        o.Disabled.erase(std::remove(o.Disabled.begin(), o.Disabled.end(), id), o.Disabled.end());
+    if (h)
+        ::DestroyWindow(h);
+}
+
+void TWin32Port::SetWindowTitle(core::TWindowId id, std::string_view title)
+{
+    if (Window *w = window(id))
+        SetWindowTextW(w->Handle, WideOf(title).c_str());
+}
+
+void TWin32Port::SetWindowSize(core::TWindowId id, int width, int height)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    w->Width = std::max(width, 0);
+    w->Height = std::max(height, 0);
+    const int k = Density();
+    RECT r{0, 0, w->Width * k, w->Height * k};
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(w->Handle, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(w->Handle, GWL_EXSTYLE)));
+    SetWindowPos(w->Handle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (w->Placed && w->Style.Centred && !w->Shown)
+        w->Placed = false;
+}
+
+// Centred on the work area (the screen less the task bar) of the owner's monitor, or the primary one.
+void TWin32Port::place(Window &w)
+{
+    if (w.Placed)
+        return;
+    w.Placed = true;
+    RECT frame{};
+    GetWindowRect(w.Handle, &frame);
+    HWND owner = w.Style.Owner ? WindowHandle(w.Style.Owner) : nullptr;
+    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(monitor, &mi))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &mi.rcWork, 0);
+    const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
+    const int x = mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - fw) / 2;
+    const int y = mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - fh) / 2;
+    SetWindowPos(w.Handle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Port::SetWindowModal(core::TWindowId id, bool modal)
+{
+    if (Window *w = window(id)) {
+        w->Modal = modal;
+        updateModal(*w);
+    }
+}
+
+// A modal window that shows disables every other enabled window of the program, its owner
+// among them, and enables them again when it hides: before it hides, so that the system
+// activates the owner and not another program's window.
+void TWin32Port::updateModal(Window &w)
+{
+    const bool blocking = w.Modal && w.Shown;
+    if (blocking && w.Disabled.empty()) {
+        for (auto &[id, o] : m_windows)
+            if (&o != &w && IsWindowEnabled(o.Handle)) {
+                EnableWindow(o.Handle, FALSE);
+                w.Disabled.push_back(id);
+            }
+    } else if (!blocking && !w.Disabled.empty()) {
+        const std::vector<core::TWindowId> disabled = std::move(w.Disabled);
+        w.Disabled.clear();
+        for (core::TWindowId id : disabled)
+            if (Window *o = window(id))
+                EnableWindow(o->Handle, TRUE);
+    }
+}
+
+void TWin32Port::ShowWindow(core::TWindowId id, bool shown)
+{
+    Window *w = window(id);
+    if (!w || w->Shown == shown)
+        return;
+    w->Shown = shown;
+    if (shown) {
+        if (w->Style.Centred)
+            place(*w);
+        ::ShowWindow(w->Handle, w->Style.Hint ? SW_SHOWNOACTIVATE : SW_SHOW);
+        updateModal(*w);
+    } else {
+        updateModal(*w);
+        ::ShowWindow(w->Handle, SW_HIDE);
+    }
+}
+
+void TWin32Port::SetWindowSurface(core::TWindowId id, const core::TPixelSurface *surface)
+{
+    if (Window *w = window(id)) {
+        w->Surface = surface;
+        InvalidateRect(w->Handle, nullptr, FALSE);
+    }
+}
+
+void TWin32Port::Invalidate(core::TWindowId id, const core::TRect &dirty)
+{
+    Window *w = window(id);
+    if (!w || dirty.Width() <= 0 || dirty.Height() <= 0)
+        return;
+    const int k = Density();
+    const RECT r{dirty.Left * k, dirty.Top * k, dirty.Right * k, dirty.Bottom * k};
+    InvalidateRect(w->Handle, &r, FALSE);
+}
+
+// The update region is what the window needs: the core paints it into the surface first, and
+// only then are the surface's pixels shown there (the paint's clip keeps the rest as it was).
+void TWin32Port::paint(core::TWindowId id, Window &w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w.Handle, &ps);
+    const int k = Density();
+    const core::TRect dirty = core::Rect(down(ps.rcPaint.left, k), down(ps.rcPaint.top, k), up(ps.rcPaint.right, k),
+                                         up(ps.rcPaint.bottom, k));
+    if (m_client && dirty.Width() > 0 && dirty.Height() > 0)
+        m_client->Paint(id, dirty);
+    // The handler may have destroyed the window or replaced its surface.
+    const Window *now = window(id);
+    const core::TPixelSurface *s = now ? now->Surface : nullptr;
+    if (s && !s->Empty()) {
+        const BITMAPINFO bi = topDown32(s->DeviceWidth(), s->DeviceHeight());
+        SetDIBitsToDevice(dc, 0, 0, DWORD(s->DeviceWidth()), DWORD(s->DeviceHeight()), 0, 0, 0,
+                          UINT(s->DeviceHeight()), s->Pixels().data(), &bi, DIB_RGB_COLORS);
+    } else {
+        FillRect(dc, &ps.rcPaint, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    }
+    EndPaint(w.Handle, &ps);
+}
+
+void TWin32Port::PlaceWindow(core::TWindowId id, core::TWindowId relativeTo, int x, int y)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    const int k = Density();
+    POINT p{x * k, y * k};
+    if (HWND base = WindowHandle(relativeTo))
+        ClientToScreen(base, &p);
+    w->Placed = true;
+    SetWindowPos(w->Handle, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Port::MoveByPointer(core::TWindowId id, int x, int y)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    const int k = Density();
+    POINT p{x * k, y * k};
+    ClientToScreen(w->Handle, &p);
+    // The system's own move, as a press on a title bar starts it; it returns once the button is up.
+    ReleaseCapture();
+    SendMessageW(w->Handle, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+}
+
+// ---------------------------------------------------------------- time
+
+uint32_t TWin32Port::TickCount()
+{
+    return GetTickCount();
+}
+
+core::TSystemTime TWin32Port::SystemTime()
+{
+    SYSTEMTIME t;
+    GetSystemTime(&t);
+    return core::TSystemTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+core::TTimerId TWin32Port::StartTimer(uint32_t intervalMs)
+{
+    const core::TTimerId id = m_nextTimer++;
+    if (!SetTimer(m_messages, UINT_PTR(id), std::max<uint32_t>(intervalMs, USER_TIMER_MINIMUM), nullptr))
+        return 0;
+    m_timers[id] = intervalMs;
+    return id;
+}
+
+void TWin32Port::StopTimer(core::TTimerId timer)
+{
+    // A WM_TIMER of it that is on its way is dropped: only live timers are told.
+    if (m_timers.erase(timer))
+        KillTimer(m_messages, UINT_PTR(timer));
+}
+
+// ---------------------------------------------------------------- the event loop
+
+void TWin32Port::ProcessPending()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Not the core's to end; a stray one ends no loop.
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void TWin32Port::WaitEvents(uint32_t maxMs)
+{
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        MsgWaitForMultipleObjectsEx(0, nullptr, maxMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    ProcessPending();
+}
+
+void TWin32Port::RunLoop()
+{
+    while (!m_loopEnds)
+        WaitEvents(INFINITE);
+    m_loopEnds = false;
+}
+
+void TWin32Port::EndLoop()
+{
+    m_loopEnds = true;
+    PostMessageW(m_messages, WM_NULL, 0, 0); // wakes a wait
+}
+
+void TWin32Port::WatchSessionEnd(core::TSessionEnd what)
+{
+    // There is no display to lose on Windows; the log-off and the shut-down come as window messages.
+    if (what == core::TSessionEnd::Signal)
+        m_watchSignals = true;
+}
+
+// The session ends when WM_ENDSESSION returns: the core is told as of a termination signal, and
+// its close and save run here, a bounded while, until it ends its loop.
+void TWin32Port::sessionEnds()
+{
+    if (!m_watchSignals || m_sessionEnded || !m_client)
+        return;
+    m_sessionEnded = true;
+    m_client->SessionEnding(core::TSessionNotice{core::TSessionEnd::Signal, SIGTERM});
+    const DWORD start = GetTickCount();
+    while (!m_loopEnds && GetTickCount() - start < 4000)
+        WaitEvents(50);
+}
+
+// ---------------------------------------------------------------- the machine
+
+int TWin32Port::MessageBox(core::TWindowId owner, std::string_view caption, std::string_view text,
+                           core::TMessageKind kind)
+{
+    HWND o = owner ? WindowHandle(owner) : nullptr;
+    UINT flags = kind == core::TMessageKind::Question ? (MB_YESNO | MB_ICONQUESTION)
+                 : kind == core::TMessageKind::Error  ? (MB_OK | MB_ICONERROR)
+                                                      : MB_OK;
+    if (!o)
+        flags |= MB_TASKMODAL; // modal to every window of the program
+    const int r = MessageBoxW(o, WideOf(text).c_str(), WideOf(caption).c_str(), flags | MB_SETFOREGROUND);
+    return r == IDYES ? kYes : r == IDNO ? kNo : kOk;
+}
+
+// The boxes of MessageBoxW are dialogs of this thread; each is answered as its close box would.
+void TWin32Port::CloseMessageBoxes()
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM) -> BOOL {
+            wchar_t name[16] = {};
+            if (GetClassNameW(hwnd, name, 16) && std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(hwnd))
+                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(GetDlgItem(hwnd, IDNO) ? IDNO : IDOK, BN_CLICKED), 0);
+            return TRUE;
+        },
+        0);
+}
+
+core::TMemoryStatus TWin32Port::MemoryStatus()
+{
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof(m);
+    if (!GlobalMemoryStatusEx(&m))
+        return {};
+    return core::TMemoryStatus{m.ullTotalPhys, uint32_t(m.dwMemoryLoad)};
+}
+
+std::string TWin32Port::SettingsDirectory()
+{
+    PWSTR path = nullptr;
+    std::string out;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path)
+        out = Utf8Of(path);
+    CoTaskMemFree(path);
+    if (out.empty()) {
+        wchar_t buf[MAX_PATH];
+        const DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, MAX_PATH);
+        if (n > 0 && n < MAX_PATH)
+            out = Utf8Of(std::wstring_view(buf, n));
+    }
+    return out;
+}
+
+std::string TWin32Port::NumberGroupSeparator()
+{
+    wchar_t buf[8] = {};
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, buf, 8);
+    return n > 1 ? Utf8Of(std::wstring_view(buf, size_t(n - 1))) : std::string(",");
+}
+
+// The ratio of the first window's monitor, or of the system, at the first call; fixed for the run.
+int TWin32Port::Density()
+{
+    if (m_density)
+        return m_density;
+    unsigned dpi = 0;
+    using ForWindow = UINT(WINAPI *)(HWND);
+    using ForSystem = UINT(WINAPI *)();
+    if (auto forWindow = user32<ForWindow>("GetDpiForWindow"); forWindow && !m_windows.empty())
+        dpi = forWindow(m_windows.begin()->second.Handle);
+    if (!dpi)
+        if (auto forSystem = user32<ForSystem>("GetDpiForSystem"))
+            dpi = forSystem();
+    if (!dpi) {
+        HDC screen = GetDC(nullptr);
+        dpi = unsigned(GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+    }
+    m_density = DensityOfDpi(dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
+    return m_density;
+}
+
+core::TColor TWin32Port::SystemColor(int index)
+{
+    return core::TColor(GetSysColor(index & 0xFF));
+}
+
+void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)
+{
+    if (Window *w = window(id))
+        w->Nodes = std::move(nodes);
+}
+
+// ---------------------------------------------------------------- text
+
+const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
+{
+    const int size = std::max(1, std::abs(face.PixelSize)) * ratio;
+    const auto key = std::make_tuple(face.Family, size, int(face.Style));
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end())
+        return it->second;
+    if (!m_textDc)
+        m_textDc = CreateCompatibleDC(nullptr);
+    Font f;
+    // A negative height asks for the character height, as the typeface's pixel size is. The
+    // glyphs are crisp, without smoothing, as on Linux: embossed labels are one-pixel offsets.
+    f.Handle = CreateFontW(-size, 0, 0, 0, (face.Style & core::fsBold) ? FW_BOLD : FW_NORMAL,
+                           (face.Style & core::fsItalic) ? TRUE : FALSE, (face.Style & core::fsUnderline) ? TRUE : FALSE,
+                           FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, WideOf(face.Family).c_str());
+    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(m_textDc, &tm);
+    SelectObject(m_textDc, before);
+    f.Ascent = tm.tmAscent;
+    f.Height = tm.tmHeight;
+    f.AverageCharWidth = tm.tmAveCharWidth;
+    return m_fonts.emplace(key, f).first->second;
+}
+
+core::TTextMetrics TWin32Port::MeasureText(const core::TTypeface &face, std::string_view utf8)
+{
+    const Font &f = font(face, 1);
+    const std::wstring text = WideOf(utf8);
+    SIZE size{};
+    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    if (!text.empty())
+        GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    SelectObject(m_textDc, before);
+    return core::TTextMetrics{int(size.cx), f.Height, f.Ascent, f.AverageCharWidth};
+}
+
+void TWin32Port::textBitmap(int width, int height)
+{
+    if (width <= m_textWidth && height <= m_textHeight)
+        return;
+    width = std::max(width, m_textWidth);
+    height = std::max(height, m_textHeight);
+    const BITMAPINFO bi = topDown32(width, height);
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(m_textDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return;
+    SelectObject(m_textDc, bitmap);
+    if (m_textBitmap)
+        DeleteObject(m_textBitmap);
+    m_textBitmap = bitmap;
+    m_textBits = static_cast<uint32_t *>(bits);
+    m_textWidth = width;
+    m_textHeight = height;
+}
+
+// GDI draws the line white on black into the DIB section; its levels are the coverage with
+// which the colour is blended into the surface.
+void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &face, core::TColor color,
+                          std::string_view utf8, const core::TRect &clip)
+{
+    const std::wstring text = WideOf(utf8);
+    if (surface.Empty() || text.empty() || clip.Width() <= 0 || clip.Height() <= 0)
+        return;
+    const int k = surface.Ratio();
+    const Font &f = font(face, k);
+    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    SIZE size{};
+    GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    // Room for what overhangs the advance: italics, and glyphs that start left of the pen.
+    const int pad = f.Height / 2 + 2;
+    const int left = x * k - pad, top = y * k;
+    const int x0 = std::max({left, clip.Left * k, 0});
+    const int x1 = std::min({left + int(size.cx) + 2 * pad, clip.Right * k, surface.DeviceWidth()});
+    const int y0 = std::max({top, clip.Top * k, 0});
+    const int y1 = std::min({top + f.Height, clip.Bottom * k, surface.DeviceHeight()});
+    if (x0 >= x1 || y0 >= y1) {
+        SelectObject(m_textDc, before);
+        return;
+    }
+    textBitmap(int(size.cx) + 2 * pad, f.Height);
+    if (!m_textBits) {
+        SelectObject(m_textDc, before);
+        return;
+    }
+    std::fill_n(m_textBits, size_t(m_textWidth) * size_t(m_textHeight), 0u);
+    SetBkMode(m_textDc, TRANSPARENT);
+    SetTextColor(m_textDc, RGB(255, 255, 255));
+    SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
+    GdiFlush();
+    SelectObject(m_textDc, before);
+    const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
+    for (int dy = y0; dy < y1; ++dy) {
+        const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);
+        uint32_t *dst = surface.Row(dy);
+        for (int dx = x0; dx < x1; ++dx) {
+            const uint32_t g = src[dx - left];
+            const uint32_t a = std::max({(g >> 16) & 0xFF, (g >> 8) & 0xFF, g & 0xFF});
+            if (a)
+                dst[dx] = core::BlendOver(core::Premultiply((a << 24) | rgb), dst[dx]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    if (hwnd == m_messages) {
+        if (message == WM_TIMER) {
+            const auto timer = core::TTimerId(wParam);
+            if (m_timers.count(timer) && m_client)
+                m_client->Timer(timer);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    Window *w = window(id);
+    if (!w || w->Handle != hwnd)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const int k = Density();
+    const auto mouse = [&](core::TMouseButton button, core::TShiftState extra) {
+        return core::TMouseInput{id, button, down(GET_X_LPARAM(lParam), k), down(GET_Y_LPARAM(lParam), k),
+                                 core::TShiftState(mouseShift(wParam) | extra)};
+    };
+    const auto press = [&](core::TMouseButton button, bool dbl) {
+        SetCapture(hwnd); // the release comes here wherever the pointer is
+        if (m_client)
+            m_client->MouseDown(mouse(button, dbl ? core::ssDouble : 0));
+        return 0;
+    };
+    const auto release = [&](core::TMouseButton button) {
+        if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == hwnd)
+            ReleaseCapture();
+        if (m_client)
+            m_client->MouseUp(mouse(button, 0));
+        return 0;
+    };
+    const auto key = [&](bool isDown) {
+        core::TKeyInput in{id, uint16_t(wParam ? wParam : core::VK_UNKNOWN), keyboardShift(),
+                           isDown && (lParam & (1 << 30)) != 0, {}};
+        if (isDown) {
+            // The characters that TranslateMessage made of this key wait in the queue.
+            std::wstring chars;
+            MSG m;
+            while (PeekMessageW(&m, hwnd, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE))
+                if ((m.message == WM_CHAR || m.message == WM_SYSCHAR) && m.wParam >= 0x20 && m.wParam != 0x7F)
+                    chars += wchar_t(m.wParam);
+            in.Text = Utf8Of(chars);
+        }
+        if (m_client)
+            isDown ? m_client->KeyDown(in) : m_client->KeyUp(in);
+    };
+    switch (message) {
+    case WM_PAINT:
+        paint(id, *w);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the surface covers the whole client area
+    case WM_LBUTTONDOWN: return press(core::mbLeft, false);
+    case WM_LBUTTONDBLCLK: return press(core::mbLeft, true);
+    case WM_RBUTTONDOWN: return press(core::mbRight, false);
+    case WM_RBUTTONDBLCLK: return press(core::mbRight, true);
+    case WM_MBUTTONDOWN: return press(core::mbMiddle, false);
+    case WM_MBUTTONDBLCLK: return press(core::mbMiddle, true);
+    case WM_LBUTTONUP: return release(core::mbLeft);
+    case WM_RBUTTONUP: return release(core::mbRight);
+    case WM_MBUTTONUP: return release(core::mbMiddle);
+    case WM_MOUSEMOVE:
+        if (m_client)
+            m_client->MouseMove(mouse(core::mbLeft, 0));
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        key(message == WM_KEYDOWN);
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // Alt's keys go to the core and on to the system's own (Alt+F4, Alt+Space).
+        key(message == WM_SYSKEYDOWN);
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        return 0; // taken with their key
+    case WM_CLOSE:
+        if (m_client)
+            m_client->CloseRequest(id);
+        return 0; // the core decides; its window is destroyed only by DestroyWindow
+    case WM_ACTIVATE:
+        if (m_client)
+            m_client->ActiveChanged(id, LOWORD(wParam) != WA_INACTIVE);
+        break;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            sessionEnds();
+        return 0;
+    case WM_DPICHANGED:
+        return 0; // the density is fixed for the run: the window keeps its device size
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,122 @@
+#pragma once
+#include "platform/Port.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+// The handles of <windows.h>, declared as it declares them, so that this header brings in none
+// of its macros (CreateWindow, DrawText and MessageBox among them).
+struct HWND__;
+struct HICON__;
+struct HDC__;
+struct HFONT__;
+struct HBITMAP__;
+
+// The whole ratio of device pixels a pixel at `dpi` (96 a pixel): rounded to the nearest whole
+// number as on Linux (150 % is 2x), then the largest density with art of its own that divides it.
+int DensityOfDpi(unsigned dpi);
+
+// UTF-8 and the UTF-16 of the W functions; an ill-formed sequence becomes U+FFFD.
+std::wstring WideOf(std::string_view utf8);
+std::string Utf8Of(std::wstring_view wide);
+
+// An icon of the window system from a surface (premultiplied when it has alpha): its colours
+// with straight alpha, as an icon's colour bitmap holds them. The caller destroys it.
+HICON__ *IconOf(const core::TPixelSurface &image);
+
+// The port on the plain Win32 API (the W functions): one popup or overlapped window per form,
+// its client area showing the core's surface, input as the window messages bring it, timers of
+// a message-only window, and text through GDI. Screen readers (MSAA) are not answered yet: the
+// accessibility calls keep the nodes and tell no one.
+class TWin32Port : public core::TPort {
+public:
+    TWin32Port();
+    ~TWin32Port() override;
+    TWin32Port(const TWin32Port &) = delete;
+    TWin32Port &operator=(const TWin32Port &) = delete;
+
+    HWND__ *WindowHandle(core::TWindowId window) const;
+
+    void SetClient(core::TPortClient *client) override { m_client = client; }
+    void SetApplication(std::string_view title, std::string_view desktopId,
+                        const std::vector<const core::TPixelSurface *> &icons) override;
+    core::TWindowId CreateWindow(const core::TWindowStyle &style) override;
+    void DestroyWindow(core::TWindowId window) override;
+    void SetWindowTitle(core::TWindowId window, std::string_view title) override;
+    void SetWindowSize(core::TWindowId window, int width, int height) override;
+    void SetWindowModal(core::TWindowId window, bool modal) override;
+    void ShowWindow(core::TWindowId window, bool shown) override;
+    void SetWindowSurface(core::TWindowId window, const core::TPixelSurface *surface) override;
+    void Invalidate(core::TWindowId window, const core::TRect &dirty) override;
+    void PlaceWindow(core::TWindowId window, core::TWindowId relativeTo, int x, int y) override;
+    void MoveByPointer(core::TWindowId window, int x, int y) override;
+    uint32_t TickCount() override;
+    core::TSystemTime SystemTime() override;
+    core::TTimerId StartTimer(uint32_t intervalMs) override;
+    void StopTimer(core::TTimerId timer) override;
+    void ProcessPending() override;
+    void WaitEvents(uint32_t maxMs) override;
+    void RunLoop() override;
+    void EndLoop() override;
+    void WatchSessionEnd(core::TSessionEnd what) override;
+    int MessageBox(core::TWindowId owner, std::string_view caption, std::string_view text,
+                   core::TMessageKind kind) override;
+    void CloseMessageBoxes() override;
+    core::TMemoryStatus MemoryStatus() override;
+    std::string SettingsDirectory() override;
+    std::string NumberGroupSeparator() override;
+    int Density() override;
+    core::TColor SystemColor(int index) override;
+    void SetAccessibleNodes(core::TWindowId window, std::vector<core::TAccessibleNode> nodes) override;
+    void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
+    void Announce(core::TWindowId, std::string_view) override {}
+    core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
+    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
+                  std::string_view utf8, const core::TRect &clip) override;
+
+    // The window procedure's work, for the port's windows (window 0: the message-only one).
+    intptr_t Message(core::TWindowId window, HWND__ *hwnd, unsigned message, uintptr_t wParam, intptr_t lParam);
+
+private:
+    struct Window {
+        HWND__ *Handle = nullptr;
+        core::TWindowStyle Style;
+        int Width = 0, Height = 0;
+        bool Shown = false, Modal = false, Placed = false;
+        const core::TPixelSurface *Surface = nullptr;
+        std::vector<core::TWindowId> Disabled; // the windows its modal showing disabled
+        std::vector<core::TAccessibleNode> Nodes;
+    };
+    struct Font {
+        HFONT__ *Handle = nullptr;
+        int Ascent = 0, Height = 0, AverageCharWidth = 0;
+    };
+    Window *window(core::TWindowId id);
+    void updateModal(Window &w);
+    void place(Window &w);
+    void applyIcons(HWND__ *hwnd);
+    const Font &font(const core::TTypeface &face, int ratio);
+    void textBitmap(int width, int height);
+    void paint(core::TWindowId id, Window &w);
+    void sessionEnds();
+
+    core::TPortClient *m_client = nullptr;
+    std::map<core::TWindowId, Window> m_windows;
+    core::TWindowId m_nextWindow = 1;
+    HWND__ *m_messages = nullptr; // the message-only window: timers and wake-ups
+    std::map<core::TTimerId, uint32_t> m_timers;
+    core::TTimerId m_nextTimer = 1;
+    bool m_loopEnds = false;
+    bool m_watchSignals = false, m_sessionEnded = false;
+    int m_density = 0;
+    HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
+    // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.
+    HDC__ *m_textDc = nullptr;
+    HBITMAP__ *m_textBitmap = nullptr;
+    uint32_t *m_textBits = nullptr;
+    int m_textWidth = 0, m_textHeight = 0;
+    std::map<std::tuple<std::string, int, int>, Font> m_fonts;
+};

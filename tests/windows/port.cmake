@@ -1,0 +1,22 @@
+# The Windows port's tests in the cross build: its own rules under Wine, and the client of the
+# port that the end-to-end test (test_port_client.sh, from the native build) drives.
+add_executable(win32_port_test ${CMAKE_CURRENT_LIST_DIR}/win32_port_test.cpp)
+target_link_libraries(win32_port_test PRIVATE zoravel_port_win32)
+set_target_properties(win32_port_test PROPERTIES AUTOMOC OFF)
+add_test(NAME win32_port_test COMMAND win32_port_test)
+set_tests_properties(win32_port_test PROPERTIES TIMEOUT 60 LABELS "windows")
+add_executable(port_client WIN32 ${CMAKE_CURRENT_LIST_DIR}/port_client.cpp ${CMAKE_CURRENT_LIST_DIR}/PortClientScene.h)
+target_link_libraries(port_client PRIVATE zoravel_port_win32)
+set_target_properties(port_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
+if(CMAKE_OBJDUMP)
+  add_test(NAME win32_port_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${CMAKE_OBJDUMP}
+    $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client>)
+  set_tests_properties(win32_port_imports PROPERTIES TIMEOUT 60 LABELS "windows")
+endif()
+# The settings file's reads and saves on the file system's own calls.
+add_executable(win32_files_test ${CMAKE_CURRENT_LIST_DIR}/win32_files_test.cpp)
+target_link_libraries(win32_files_test PRIVATE zoravel_platform)
+target_include_directories(win32_files_test PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(win32_files_test PROPERTIES AUTOMOC OFF)
+add_test(NAME win32_files_test COMMAND win32_files_test)
+set_tests_properties(win32_files_test PROPERTIES TIMEOUT 60 LABELS "windows")
