@@ -4,7 +4,7 @@
 #include "platform/PortClient.h"
 #include <charconv>
 #include <string_view>
-#if __has_include(<sys/sysinfo.h>)
+#if __has_include(<sys/sysinfo.h>) && !defined(__EMSCRIPTEN__)
 #include <sys/sysinfo.h>
 #define ZORAVEL_HAVE_SYSINFO 1
 #endif
