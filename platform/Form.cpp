@@ -7,9 +7,11 @@
 #include "platform/Label.h"
 #include "platform/Modal.h"
 #include "platform/PortClient.h"
+#include "platform/StartupTrace.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -225,6 +227,8 @@ void TForm::Show()
     if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio)
         m_surface = core::TPixelSurface(std::max(m_width, 0), std::max(m_height, 0), ratio, false, core::PixelOf(ColorToRGB(m_color)));
     port.SetWindowSurface(m_window, &m_surface);
+    if (Tracing())
+        TraceFormShown(m_window, typeid(*this).name());
     port.ShowWindow(m_window, true);
     // The first control in tab order that can take the focus gets it, as on activation; a
     // screen reader's stop is passed over.
