@@ -3,6 +3,7 @@
 #include "BenchMain.h"
 #include "game/rules/Score.h"
 #include "platform/IniFile.h"
+#include "platform/qt/QtConvert.h"
 #include "window/Form1.h"
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ void BM_GameWindowRepaint(benchmark::State &state)
 {
     TForm1 *f = game();
     for (auto _ : state)
-        benchmark::DoNotOptimize(AsWidget(f)->grab());
+        benchmark::DoNotOptimize(WidgetOf(f)->grab());
 }
 BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -28,7 +29,7 @@ BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 void BM_EmptyWindowRepaint(benchmark::State &state)
 {
     QWidget w;
-    w.resize(AsWidget(game())->size());
+    w.resize(WidgetOf(game())->size());
     w.show();
     QApplication::processEvents();
     for (auto _ : state)
@@ -38,9 +39,11 @@ BENCHMARK(BM_EmptyWindowRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ColorButtonPaint(benchmark::State &state)
 {
+    // The button's box of the game window, painted as the window system asks for it.
     TColor95Button *b = game()->btnStart;
+    const QRect box(b->Left(), b->Top(), b->Width(), b->Height());
     for (auto _ : state)
-        benchmark::DoNotOptimize(AsWidget(b)->grab());
+        benchmark::DoNotOptimize(WidgetOf(game())->grab(box));
 }
 BENCHMARK(BM_ColorButtonPaint)->Unit(benchmark::kMicrosecond);
 
@@ -50,10 +53,10 @@ void BM_QPushButtonPaint(benchmark::State &state)
     TColor95Button *ref = game()->btnStart;
     QWidget host;
     QPushButton b(QStringLiteral("&Start New"), &host);
-    b.setIcon(QIcon(QPixmap::fromImage(ref->Picture().ToImage())));
+    b.setIcon(QIcon(QPixmap::fromImage(ImageOf(ref->Picture().Surface()))));
     b.setIconSize(QSize(32, 32));
-    b.setGeometry(AsWidget(ref)->geometry());
-    host.resize(AsWidget(game())->size());
+    b.setGeometry(ref->Left(), ref->Top(), ref->Width(), ref->Height());
+    host.resize(WidgetOf(game())->size());
     host.show();
     QApplication::processEvents();
     for (auto _ : state)
@@ -75,7 +78,7 @@ BENCHMARK(BM_GetCell);
 // The plain way: copy the 16 x 16 cell out of the strip's image.
 void BM_QImageCopyCell(benchmark::State &state)
 {
-    const QImage strip = game()->Collection->Picture().ToImage();
+    const QImage strip = ImageOf(game()->Collection->Picture().Surface());
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(strip.copy(16 * i, 0, 16, 16));
