@@ -10,14 +10,14 @@ REPS=${REPS:-7}
 IDLE_S=${IDLE_S:-10}
 BUILD="$ROOT/build-bench"
 
-# libx11-dev: the tree is configured with its tests, whose X clients need it.
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          libxcb1-dev libx11-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
+          libxcb1-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" >/dev/null
+# The game and the benchmarks only, without the tests; JOBS compiles at once (4 by default).
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$BUILD" -j"${JOBS:-4}" >/dev/null
 B="$BUILD/bench"
 BASELINE=${BASELINE:-}
 [ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "BASELINE is no program: $BASELINE" >&2; exit 1; }
