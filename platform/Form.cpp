@@ -307,14 +307,18 @@ int TForm::ShowModal()
     return ModalResult;
 }
 
-void TForm::PortPaint(const core::TRect &dirty)
+void TForm::PortPaint(const core::TRect &asked)
 {
+    core::TRect dirty = asked;
     const int ratio = core::Port().Density();
     if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio) {
         m_surface = core::TPixelSurface(m_width, m_height, ratio, false, 0xFFFFFFFF);
         core::Port().SetWindowSurface(m_window, &m_surface);
+        dirty = Rect(0, 0, m_width, m_height); // nothing of the old pixels is left
     }
+    // Only the part asked for is drawn; the rest of the surface keeps what it shows.
     TCanvas canvas(&m_surface);
+    canvas.SetClip(dirty);
     canvas.Brush.Color = m_color;
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(Rect(0, 0, m_width, m_height));
