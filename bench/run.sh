@@ -123,6 +123,21 @@ for p in "${STARTUP[@]}"; do
   printf '%-18s %14s %14s %14s %14s\n' "$p" "$(median "$p" map_ms)" "$painted" "$shown" "$(median "$p" rss_kb)"
 done
 echo
+echo "== The game's start-up step by step (ZORAVEL_TRACE=1), ms since exec, medians =="
+# A build without the steps' trace shows only its windows' lines.
+STEPS=(main toolkit signals icon game-controls splash-created TFormSplash-shown TFormSplash-painted game-window
+       about-window loop)
+GAMES=(game)
+[ -z "$BASELINE" ] || GAMES+=(baseline)
+printf '%-22s' step
+for p in "${GAMES[@]}"; do printf ' %12s' "$p"; done
+echo
+for s in "${STEPS[@]}"; do
+  printf '%-22s' "$s"
+  for p in "${GAMES[@]}"; do printf ' %12s' "$(median "$p" "${s}_ms")"; done
+  echo
+done
+echo
 echo "== Idle play, $IDLE_S s with the clock running, medians =="
 printf '%-18s %16s %20s %14s\n' program "CPU ms (sched)" "CPU ms (stat ticks)" "peak RSS kB"
 for p in "${IDLE[@]}"; do
