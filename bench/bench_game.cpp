@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -63,6 +64,38 @@ void BM_QPushButtonPaint(benchmark::State &state)
         benchmark::DoNotOptimize(b.grab());
 }
 BENCHMARK(BM_QPushButtonPaint)->Unit(benchmark::kMicrosecond);
+
+// One second of the clock during a game: the time and the logo change and the window paints
+// what changed, as the window system asks for it.
+void BM_ClockTick(benchmark::State &state)
+{
+    TForm1 *f = game();
+    f->Timer1->SetEnabled(false); // ticked here, not by the timer
+    for (auto _ : state) {
+        if (f->Seconds >= 900)
+            f->Seconds = 0;
+        f->Timer1Timer(f->Timer1);
+        QApplication::processEvents(); // the paint of what changed (the clock's and the logo's boxes)
+    }
+}
+BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// The plain way: a label of the same size whose text changes once a tick.
+void BM_QLabelTick(benchmark::State &state)
+{
+    QWidget host;
+    host.resize(WidgetOf(game())->size());
+    QLabel label(&host);
+    label.setGeometry(game()->Label1->Left(), game()->Label1->Top(), game()->Label1->Width(), game()->Label1->Height());
+    host.show();
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        label.setText(QString::number(++n % 1000));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_QLabelTick)->Unit(benchmark::kMicrosecond);
 
 void BM_GetCell(benchmark::State &state)
 {

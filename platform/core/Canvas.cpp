@@ -47,6 +47,27 @@ void blit(TPixelSurface &dst, const TRect &to, const TPixelSurface &src, const T
     const int y0 = std::max({to.Top, clip.Top, 0}), y1 = std::min({to.Bottom, clip.Bottom, dst.DeviceHeight()});
     if (x0 >= x1 || y0 >= y1)
         return;
+    if (to.Width() == from.Width() && to.Height() == from.Height()) {
+        // Unscaled, the common case (every control and tile of a paint): row by row.
+        const int dx = from.Left - to.Left, dy = from.Top - to.Top;
+        const int xa = std::max(x0, -dx), xb = std::min(x1, src.DeviceWidth() - dx);
+        for (int y = y0; y < y1 && xa < xb; ++y) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= src.DeviceHeight())
+                continue;
+            const uint32_t *in = src.Row(sy) + dx;
+            uint32_t *out = dst.Row(y);
+            if (blend)
+                for (int x = xa; x < xb; ++x)
+                    out[x] = BlendOver(in[x], out[x]);
+            else if (dst.HasAlpha())
+                std::copy(in + xa, in + xb, out + xa);
+            else
+                for (int x = xa; x < xb; ++x)
+                    out[x] = in[x] | 0xFF000000u;
+        }
+        return;
+    }
     // In 16.16 fixed point: a step of whole source pixels a device pixel, truncated, from the
     // centre of the first device pixel, where a centre on a boundary takes the pixel before it.
     // Qt's raster engine samples so; kept, so that scaled pictures look as they did.
