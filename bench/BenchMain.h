@@ -1,10 +1,9 @@
 #pragma once
-// Shared start of the in-process benchmarks: Qt offscreen, the application object, settings
-// in a directory of their own, and every dialog answered without a person.
+// Shared start of the in-process benchmarks: the game on its Qt port, offscreen, the
+// application object, and settings in a directory of their own. No benchmark opens a dialog.
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/QtAccess.h"
-#include "platform/Seams.h"
+#include "platform/PortClient.h"
+#include "platform/qt/QtPort.h"
 #include "window/Form1.h"
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,6 +27,14 @@ inline TForm1 *GameWindow()
     }
     return form.get();
 }
+// The native window that shows a form.
+inline QWidget *WidgetOf(TForm *form)
+{
+    QWidget *w = static_cast<TQtPort &>(PlatformPort()).WidgetOf(form->WindowId());
+    if (!w)
+        qFatal("the form has no window");
+    return w;
+}
 
 #define ZORAVEL_BENCH_MAIN()                                                                    \
     int main(int argc, char **argv)                                                             \
@@ -39,10 +46,7 @@ inline TForm1 *GameWindow()
         benchmark::Initialize(&argc, argv);                                                     \
         QApplication qt(argc, argv);                                                            \
         TApplication app;                                                                       \
-        app.SetTitle("Zoravel");                                                \
-        Seams().Dialog = [](const DialogRequest &r) {                                       \
-            return r.kind == DialogRequest::Question ? int(IDNO) : int(IDOK);                   \
-        };                                                                                      \
+        app.SetTitle("Zoravel");                                                                \
         benchmark::RunSpecifiedBenchmarks();                                                    \
         benchmark::Shutdown();                                                                  \
         GameWindowHolder().reset();                                                             \

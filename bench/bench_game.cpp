@@ -3,10 +3,12 @@
 #include "BenchMain.h"
 #include "game/rules/Score.h"
 #include "platform/IniFile.h"
+#include "platform/qt/QtConvert.h"
 #include "window/Form1.h"
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,7 +22,7 @@ void BM_GameWindowRepaint(benchmark::State &state)
 {
     TForm1 *f = game();
     for (auto _ : state)
-        benchmark::DoNotOptimize(AsWidget(f)->grab());
+        benchmark::DoNotOptimize(WidgetOf(f)->grab());
 }
 BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -28,7 +30,7 @@ BENCHMARK(BM_GameWindowRepaint)->Unit(benchmark::kMicrosecond);
 void BM_EmptyWindowRepaint(benchmark::State &state)
 {
     QWidget w;
-    w.resize(AsWidget(game())->size());
+    w.resize(WidgetOf(game())->size());
     w.show();
     QApplication::processEvents();
     for (auto _ : state)
@@ -38,9 +40,11 @@ BENCHMARK(BM_EmptyWindowRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ColorButtonPaint(benchmark::State &state)
 {
+    // The button's box of the game window, painted as the window system asks for it.
     TColor95Button *b = game()->btnStart;
+    const QRect box(b->Left(), b->Top(), b->Width(), b->Height());
     for (auto _ : state)
-        benchmark::DoNotOptimize(AsWidget(b)->grab());
+        benchmark::DoNotOptimize(WidgetOf(game())->grab(box));
 }
 BENCHMARK(BM_ColorButtonPaint)->Unit(benchmark::kMicrosecond);
 
@@ -50,16 +54,48 @@ void BM_QPushButtonPaint(benchmark::State &state)
     TColor95Button *ref = game()->btnStart;
     QWidget host;
     QPushButton b(QStringLiteral("&Start New"), &host);
-    b.setIcon(QIcon(QPixmap::fromImage(ref->Picture().ToImage())));
+    b.setIcon(QIcon(QPixmap::fromImage(ImageOf(ref->Picture().Surface()))));
     b.setIconSize(QSize(32, 32));
-    b.setGeometry(AsWidget(ref)->geometry());
-    host.resize(AsWidget(game())->size());
+    b.setGeometry(ref->Left(), ref->Top(), ref->Width(), ref->Height());
+    host.resize(WidgetOf(game())->size());
     host.show();
     QApplication::processEvents();
     for (auto _ : state)
         benchmark::DoNotOptimize(b.grab());
 }
 BENCHMARK(BM_QPushButtonPaint)->Unit(benchmark::kMicrosecond);
+
+// One second of the clock during a game: the time and the logo change and the window paints
+// what changed, as the window system asks for it.
+void BM_ClockTick(benchmark::State &state)
+{
+    TForm1 *f = game();
+    f->Timer1->SetEnabled(false); // ticked here, not by the timer
+    for (auto _ : state) {
+        if (f->Seconds >= 900)
+            f->Seconds = 0;
+        f->Timer1Timer(f->Timer1);
+        QApplication::processEvents(); // the paint of what changed (the clock's and the logo's boxes)
+    }
+}
+BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// The plain way: a label of the same size whose text changes once a tick.
+void BM_QLabelTick(benchmark::State &state)
+{
+    QWidget host;
+    host.resize(WidgetOf(game())->size());
+    QLabel label(&host);
+    label.setGeometry(game()->Label1->Left(), game()->Label1->Top(), game()->Label1->Width(), game()->Label1->Height());
+    host.show();
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        label.setText(QString::number(++n % 1000));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_QLabelTick)->Unit(benchmark::kMicrosecond);
 
 void BM_GetCell(benchmark::State &state)
 {
@@ -75,7 +111,7 @@ BENCHMARK(BM_GetCell);
 // The plain way: copy the 16 x 16 cell out of the strip's image.
 void BM_QImageCopyCell(benchmark::State &state)
 {
-    const QImage strip = game()->Collection->Picture().ToImage();
+    const QImage strip = ImageOf(game()->Collection->Picture().Surface());
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(strip.copy(16 * i, 0, 16, 16));

@@ -10,14 +10,14 @@ REPS=${REPS:-7}
 IDLE_S=${IDLE_S:-10}
 BUILD="$ROOT/build-bench"
 
-# libx11-dev: the tree is configured with its tests, whose X clients need it.
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          libxcb1-dev libx11-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
+          libxcb1-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" >/dev/null
+# The game and the benchmarks only, without the tests; JOBS compiles at once (4 by default).
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORAVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$BUILD" -j"${JOBS:-4}" >/dev/null
 B="$BUILD/bench"
 BASELINE=${BASELINE:-}
 [ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "BASELINE is no program: $BASELINE" >&2; exit 1; }
@@ -121,6 +121,21 @@ for p in "${STARTUP[@]}"; do
     minimal_qt | label_only) painted=$(median "$p" QWidget-painted_ms) ;;
   esac
   printf '%-18s %14s %14s %14s %14s\n' "$p" "$(median "$p" map_ms)" "$painted" "$shown" "$(median "$p" rss_kb)"
+done
+echo
+echo "== The game's start-up step by step (ZORAVEL_TRACE=1), ms since exec, medians =="
+# A build without the steps' trace shows only its windows' lines.
+STEPS=(main toolkit signals icon game-controls splash-created TFormSplash-shown TFormSplash-painted game-window
+       about-window loop)
+GAMES=(game)
+[ -z "$BASELINE" ] || GAMES+=(baseline)
+printf '%-22s' step
+for p in "${GAMES[@]}"; do printf ' %12s' "$p"; done
+echo
+for s in "${STEPS[@]}"; do
+  printf '%-22s' "$s"
+  for p in "${GAMES[@]}"; do printf ' %12s' "$(median "$p" "${s}_ms")"; done
+  echo
 done
 echo
 echo "== Idle play, $IDLE_S s with the clock running, medians =="

@@ -124,9 +124,12 @@ void TControl::PaintTo(core::TPixelSurface &surface)
     Guarded([&] { Paint(canvas); });
 }
 
-void TControl::PaintInto(core::TPixelCanvas &window, const TRect &)
+void TControl::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
     if (m_width <= 0 || m_height <= 0)
+        return;
+    // Outside the part being painted it would change nothing (the window's canvas is cut there).
+    if (m_left >= dirty.Right || m_top >= dirty.Bottom || m_left + m_width <= dirty.Left || m_top + m_height <= dirty.Top)
         return;
     const TColor back = m_owner ? m_owner->Color() : clBtnFace;
     core::TPixelSurface surface(m_width, m_height, window.Surface()->Ratio(), !Opaque(),

@@ -7,9 +7,11 @@
 #include "platform/Label.h"
 #include "platform/Modal.h"
 #include "platform/PortClient.h"
+#include "platform/StartupTrace.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -225,6 +227,8 @@ void TForm::Show()
     if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio)
         m_surface = core::TPixelSurface(std::max(m_width, 0), std::max(m_height, 0), ratio, false, core::PixelOf(ColorToRGB(m_color)));
     port.SetWindowSurface(m_window, &m_surface);
+    if (Tracing())
+        TraceFormShown(m_window, typeid(*this).name());
     port.ShowWindow(m_window, true);
     // The first control in tab order that can take the focus gets it, as on activation; a
     // screen reader's stop is passed over.
@@ -303,14 +307,18 @@ int TForm::ShowModal()
     return ModalResult;
 }
 
-void TForm::PortPaint(const core::TRect &dirty)
+void TForm::PortPaint(const core::TRect &asked)
 {
+    core::TRect dirty = asked;
     const int ratio = core::Port().Density();
     if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio) {
         m_surface = core::TPixelSurface(m_width, m_height, ratio, false, 0xFFFFFFFF);
         core::Port().SetWindowSurface(m_window, &m_surface);
+        dirty = Rect(0, 0, m_width, m_height); // nothing of the old pixels is left
     }
+    // Only the part asked for is drawn; the rest of the surface keeps what it shows.
     TCanvas canvas(&m_surface);
+    canvas.SetClip(dirty);
     canvas.Brush.Color = m_color;
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(Rect(0, 0, m_width, m_height));

@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "game/rules/Animals.h"
 #include "platform/Description.h"
+#include "platform/StartupTrace.h"
 #include "window/GameFont.h"
 
 namespace {
@@ -58,6 +59,7 @@ TForm1::TForm1(TSplashFactory createSplash) : m_createSplash(std::move(createSpl
 {
     Name = "Form1";
     CreateControls();
+    TraceStep("game-controls");
     DescribeForAccessibility();
     FinishCreate();
 }
@@ -66,6 +68,7 @@ void TForm1::FormCreate(TObject *)
 {
     if (m_createSplash) {
         FormSplash = m_createSplash(this);
+        TraceStep("splash-created");
         FormSplash->Show();
     }
     GetIni();

@@ -37,15 +37,37 @@ uint32_t pixelOf(TColor c) { return PixelOf(ColorToRGB(c)); }
 
 // Copies device rectangle `from` of `src` onto device rectangle `to` of `dst`, nearest-neighbour
 // when they differ in size, each device pixel taking the source pixel under its centre; cut at
-// both surfaces' edges. With `blend` the source is drawn over (premultiplied alpha).
-void blit(TPixelSurface &dst, const TRect &to, const TPixelSurface &src, const TRect &from, bool blend)
+// both surfaces' edges and at `clip` (device pixels of `dst`). With `blend` the source is drawn
+// over (premultiplied alpha).
+void blit(TPixelSurface &dst, const TRect &to, const TPixelSurface &src, const TRect &from, bool blend, const TRect &clip)
 {
     if (to.Width() <= 0 || to.Height() <= 0 || from.Width() <= 0 || from.Height() <= 0 || dst.Empty() || src.Empty())
         return;
-    const int x0 = std::max(to.Left, 0), x1 = std::min(to.Right, dst.DeviceWidth());
-    const int y0 = std::max(to.Top, 0), y1 = std::min(to.Bottom, dst.DeviceHeight());
+    const int x0 = std::max({to.Left, clip.Left, 0}), x1 = std::min({to.Right, clip.Right, dst.DeviceWidth()});
+    const int y0 = std::max({to.Top, clip.Top, 0}), y1 = std::min({to.Bottom, clip.Bottom, dst.DeviceHeight()});
     if (x0 >= x1 || y0 >= y1)
         return;
+    if (to.Width() == from.Width() && to.Height() == from.Height()) {
+        // Unscaled, the common case (every control and tile of a paint): row by row.
+        const int dx = from.Left - to.Left, dy = from.Top - to.Top;
+        const int xa = std::max(x0, -dx), xb = std::min(x1, src.DeviceWidth() - dx);
+        for (int y = y0; y < y1 && xa < xb; ++y) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= src.DeviceHeight())
+                continue;
+            const uint32_t *in = src.Row(sy) + dx;
+            uint32_t *out = dst.Row(y);
+            if (blend)
+                for (int x = xa; x < xb; ++x)
+                    out[x] = BlendOver(in[x], out[x]);
+            else if (dst.HasAlpha())
+                std::copy(in + xa, in + xb, out + xa);
+            else
+                for (int x = xa; x < xb; ++x)
+                    out[x] = in[x] | 0xFF000000u;
+        }
+        return;
+    }
     // In 16.16 fixed point: a step of whole source pixels a device pixel, truncated, from the
     // centre of the first device pixel, where a centre on a boundary takes the pixel before it.
     // Qt's raster engine samples so; kept, so that scaled pictures look as they did.
@@ -100,8 +122,22 @@ void TPixelCanvas::changed()
         OnChange();
 }
 
-void TPixelCanvas::fill(const TRect &r, uint32_t pixel)
+TRect TPixelCanvas::cut(const TRect &r) const
 {
+    return TRect{std::max(r.Left, m_clip.Left), std::max(r.Top, m_clip.Top), std::min(r.Right, m_clip.Right),
+                 std::min(r.Bottom, m_clip.Bottom)};
+}
+
+TRect TPixelCanvas::deviceClip() const
+{
+    const int k = m_surface->Ratio();
+    return TRect{std::max(m_clip.Left, 0) * k, std::max(m_clip.Top, 0) * k,
+                 std::min(m_clip.Right, m_surface->Width()) * k, std::min(m_clip.Bottom, m_surface->Height()) * k};
+}
+
+void TPixelCanvas::fill(const TRect &whole, uint32_t pixel)
+{
+    const TRect r = cut(whole);
     if (!m_surface || r.Width() <= 0 || r.Height() <= 0)
         return;
     const int k = m_surface->Ratio();
@@ -154,7 +190,8 @@ void TPixelCanvas::Frame3D(TRect &rect, TColor topLeft, TColor bottomRight, int 
 void TPixelCanvas::CopyRect(const TRect &dest, const TPixelCanvas &source, const TRect &src)
 {
     if (m_surface && source.m_surface)
-        blit(*m_surface, scaled(dest, m_surface->Ratio()), *source.m_surface, scaled(src, source.m_surface->Ratio()), false);
+        blit(*m_surface, scaled(dest, m_surface->Ratio()), *source.m_surface, scaled(src, source.m_surface->Ratio()), false,
+             deviceClip());
     changed();
 }
 
@@ -167,7 +204,8 @@ void TPixelCanvas::Draw(int x, int y, const TPixelSurface &picture)
 {
     if (m_surface && !picture.Empty()) {
         const TRect to = scaled(Bounds(x, y, picture.Width(), picture.Height()), m_surface->Ratio());
-        blit(*m_surface, to, picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), picture.HasAlpha());
+        blit(*m_surface, to, picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), picture.HasAlpha(),
+             deviceClip());
     }
     changed();
 }
@@ -179,7 +217,8 @@ void TPixelCanvas::StretchDraw(const TRect &r, const TPixelSurface &picture)
         return;
     }
     if (m_surface && !picture.Empty())
-        blit(*m_surface, scaled(r, m_surface->Ratio()), picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), false);
+        blit(*m_surface, scaled(r, m_surface->Ratio()), picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), false,
+             deviceClip());
     changed();
 }
 
@@ -208,7 +247,8 @@ void TPixelCanvas::DrawFocusRect(const TRect &r)
     const int k = m_surface->Ratio();
     // Every other pixel along the outline, from the top-left corner; each inverted once.
     auto dot = [&](int px, int py) {
-        if (((px - r.Left) + (py - r.Top)) % 2 != 0)
+        if (((px - r.Left) + (py - r.Top)) % 2 != 0 || px < m_clip.Left || px >= m_clip.Right || py < m_clip.Top ||
+            py >= m_clip.Bottom)
             return;
         for (int y = std::max(py * k, 0); y < std::min((py + 1) * k, m_surface->DeviceHeight()); ++y)
             for (int x = std::max(px * k, 0); x < std::min((px + 1) * k, m_surface->DeviceWidth()); ++x)
@@ -252,7 +292,7 @@ void TPixelCanvas::TextOut(int x, int y, std::string_view text)
         fill(Bounds(x, y, m.Width, m.Height), pixelOf(Brush.Color));
     if (m_text && m_surface)
         m_text->DrawText(*m_surface, x, y, Font, ColorToRGB(FontColor), text,
-                         Bounds(0, 0, m_surface->Width(), m_surface->Height()));
+                         cut(Bounds(0, 0, m_surface->Width(), m_surface->Height())));
     PenPos = TPoint{x + m.Width, y};
     changed();
 }
@@ -333,8 +373,8 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
     }
 
     const TColor color = ColorToRGB(FontColor);
-    const TRect clip{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, m_surface->Width()),
-                     std::min(r.Bottom, m_surface->Height())};
+    const TRect clip = cut(TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, m_surface->Width()),
+                                 std::min(r.Bottom, m_surface->Height())});
     int y = r.Top;
     for (const std::string &line : lines) {
         if (y >= r.Bottom)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Surface.h"
 #include "platform/core/Values.h"
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,12 +73,18 @@ public:
     TColor Pixel(int x, int y) const; // the top-left device pixel; black outside
 
     TPixelSurface *Surface() const { return m_surface; }
+    // From now on nothing is drawn outside `r` (1x pixels), as in a window's paint of a part:
+    // the pixels inside come out as an uncut drawing would leave them.
+    void SetClip(const TRect &r) { m_clip = r; }
 
 private:
     void fill(const TRect &r, uint32_t pixel); // 1x rectangle, clipped
     void changed();
+    TRect cut(const TRect &r) const;            // r within the clip (1x)
+    TRect deviceClip() const;                   // the clip within the surface, in device pixels
     TPixelSurface *m_surface;
     TTextRenderer *m_text;
+    TRect m_clip{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
 };
 
 // BitBlt with SRCCOPY: copies a w x h block from (sx, sy) of `src` to (x, y) of `dest`.

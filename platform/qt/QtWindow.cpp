@@ -1,4 +1,5 @@
 #include "platform/qt/QtWindow.h"
+#include "platform/StartupTrace.h"
 #include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPort.h"
@@ -196,6 +197,8 @@ TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle
         setAttribute(Qt::WA_ShowWithoutActivating);
     WatchCloseUnderModal();
     WatchExposures();
+    if (Tracing())
+        setProperty("coreWindow", id); // the start-up trace names the window by its form
 }
 
 TQtWindow::~TQtWindow()

@@ -2,12 +2,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QVariant>
 #include <QWindow>
-#include <cstdio>
 #include <cxxabi.h>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -16,10 +14,7 @@ namespace {
 
 void mark(const std::string &cls, const char *what)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "zoravel-trace %s-%s %lld\n", cls.c_str(), what,
-                 (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+    TraceStep((cls + '-' + what).c_str());
 }
 
 // Sees every event: the first show of each top-level class, and the first expose or update
@@ -56,10 +51,14 @@ public:
     }
 
 private:
-    // The object's own class, as the program names it.
+    // The class of the game's form shown in the window, or else the object's own class, as
+    // the program names it.
     static std::string cls(const QObject *o)
     {
         const char *mangled = typeid(*o).name();
+        if (const QVariant id = o->property("coreWindow"); id.isValid())
+            if (const char *form = TracedFormClass(id.toUInt()))
+                mangled = form;
         int status = 0;
         char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         std::string result = status == 0 && name ? name : mangled;
@@ -82,7 +81,6 @@ private:
 
 void TraceStartup()
 {
-    const char *v = std::getenv("ZORAVEL_TRACE");
-    if (v && std::strcmp(v, "1") == 0)
+    if (Tracing())
         qApp->installEventFilter(new Tracer);
 }

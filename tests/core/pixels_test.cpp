@@ -132,13 +132,61 @@ void pictures()
 struct Recorder : TTextRenderer {
     std::vector<std::string> texts;
     std::vector<TPoint> at;
+    std::vector<TRect> clips;
     TTextMetrics MeasureText(const TTypeface &, std::string_view s) override { return {int(s.size()) * 3, 5, 4, 3}; }
-    void DrawText(TPixelSurface &, int x, int y, const TTypeface &, TColor, std::string_view s, const TRect &) override
+    void DrawText(TPixelSurface &, int x, int y, const TTypeface &, TColor, std::string_view s, const TRect &clip) override
     {
         texts.emplace_back(s);
         at.push_back({x, y});
+        clips.push_back(clip);
     }
 };
+
+// A canvas cut at a rectangle, as a window's paint of one part is: nothing changes outside it,
+// inside it every operation leaves what it leaves uncut.
+void clip()
+{
+    for (int ratio : {1, 2}) {
+        TPixelSurface s(6, 4, ratio);
+        TPixelCanvas c(&s);
+        c.SetClip(Rect(1, 1, 4, 3));
+        c.Brush.Color = R;
+        c.FillRect(Rect(0, 0, 6, 4));
+        expectPixels(s, {"WWWWWW", "WRRRWW", "WRRRWW", "WWWWWW"}, "FillRect cut");
+        const TPixelSurface blue(3, 2, ratio, false, PixelOf(B));
+        c.Draw(2, 0, blue);
+        expectPixels(s, {"WWWWWW", "WRBBWW", "WRRRWW", "WWWWWW"}, "Draw cut");
+        c.StretchDraw(Rect(0, 2, 6, 4), blue);
+        expectPixels(s, {"WWWWWW", "WRBBWW", "WBBBWW", "WWWWWW"}, "StretchDraw cut");
+        c.Pen.Color = K;
+        c.Brush.Style = bsClear;
+        c.Rectangle(0, 0, 6, 4); // its outline lies outside the clip
+        c.SetPixel(0, 0, K);
+        c.SetPixel(3, 1, K);
+        c.MoveTo(0, 3);
+        c.LineTo(6, 3);
+        expectPixels(s, {"WWWWWW", "WRBKWW", "WBBBWW", "WWWWWW"}, "outlines, pixels and lines cut");
+        TPixelSurface w(6, 4, ratio);
+        TPixelCanvas wc(&w);
+        wc.SetClip(Rect(1, 1, 4, 3));
+        wc.DrawFocusRect(Rect(1, 1, 5, 3)); // dots at 1,1 3,1 2,2 and 4,2, the last one outside
+        expectPixels(w, {"WWWWWW", "WKWKWW", "WWKWWW", "WWWWWW"}, "DrawFocusRect cut");
+        TPixelSurface big(6, 4, ratio);
+        TPixelCanvas bc(&big);
+        bc.SetClip(Rect(-5, -5, 50, 50));
+        bc.Brush.Color = B;
+        bc.FillRect(Rect(-1, -1, 9, 9));
+        expectPixels(big, {"BBBBBB", "BBBBBB", "BBBBBB", "BBBBBB"}, "a clip beyond the surface cuts at its edges");
+    }
+    Recorder rec;
+    TPixelSurface s(20, 20, 1);
+    TPixelCanvas c(&s, &rec);
+    c.SetClip(Rect(1, 1, 4, 3));
+    c.Brush.Style = bsClear;
+    c.TextOut(0, 0, "ab");
+    c.TextRect(Rect(2, 0, 12, 20), "ab", tfLeft);
+    expectEqual(rec.clips, std::vector<TRect>{Rect(1, 1, 4, 3), Rect(2, 1, 4, 3)}, "text is cut at the clip too");
+}
 
 void text()
 {
@@ -190,6 +238,7 @@ int main()
     focusRect();
     rectangleAndCopies();
     pictures();
+    clip();
     text();
     decodeBmp();
     return checksResult();
