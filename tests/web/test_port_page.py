@@ -166,8 +166,11 @@ def main():
         page.settle(0.4)
         beats = [(int(m[1]), int(m[2])) for m in (re.fullmatch(r'beat (\d+) at (\d+)', l) for l in page.lines[start:]) if m]
         times = [t for _, t in beats]
+        # The timer keeps its rhythm: a beat is never early, a late one is followed by one on time
+        # rather than by a whole interval, and no two beats come together.
         check([n for n, _ in beats] == [1, 2, 3, 4, 5] and
-              all(95 <= b - a <= 250 for a, b in zip([0] + times, times)) and times[-1] <= 5 * 100 + 250,
+              all(t >= 100 * n - 5 for n, t in beats) and
+              all(50 <= b - a <= 250 for a, b in zip([0] + times, times)) and times[-1] <= 5 * 100 + 250,
               f'five timer beats 100 ms apart, then none: {beats}')
 
         # An owned window stays above its owner, which a click raises; both take their input.
