@@ -1,11 +1,11 @@
 #include "platform/AtomicFile.h"
+#include "platform/FileSuffix.h"
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -80,24 +80,11 @@ bool writeAll(int fd, const std::string &bytes)
     return true;
 }
 
-// A random 32-bit number in base 36, lower case.
-std::string randomSuffix()
-{
-    static std::mt19937 generator{std::random_device{}()};
-    uint32_t v = uint32_t(generator());
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36]);
-        v /= 36;
-    } while (v);
-    return digits;
-}
-
 // A new file beside `target`, open for writing, with a name of its own.
 int createBeside(const std::string &target, std::string &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.' + randomSuffix();
+        name = target + '.' + RandomFileSuffix();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || (errno != EEXIST && errno != EINTR))
             return fd;

@@ -1,22 +1,11 @@
 // The settings file's reads and saves on Windows: the same rules as elsewhere, with the file
 // system's own calls (wide paths, a write-through replace).
 #include "platform/AtomicFile.h"
+#include "platform/FileSuffix.h"
 #include <algorithm>
 #include <cwctype>
-#include <random>
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#include <knownfolders.h>
-#include <shlobj.h>
+#include "platform/win32/Win32Api.h"
 
 namespace {
 
@@ -98,18 +87,6 @@ private:
     HANDLE m_mutex = nullptr;
     bool m_held = false;
 };
-
-std::string randomSuffix()
-{
-    static std::mt19937 generator{std::random_device{}()};
-    uint32_t v = uint32_t(generator());
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36]);
-        v /= 36;
-    } while (v);
-    return digits;
-}
 
 bool writeAll(HANDLE file, const std::string &bytes)
 {
@@ -234,7 +211,7 @@ bool AtomicFile::Edit(const std::string &path, int64_t maxSize, const std::funct
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = target + L'.' + wideOf(randomSuffix());
+        temporary = target + L'.' + wideOf(RandomFileSuffix());
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

@@ -1,8 +1,6 @@
-// The build on the Windows port: its one port, and a toolkit that has nothing to start (the
-// window system is always there).
+// The build on the Windows port: its one port (its toolkit is the one that has nothing to
+// start, platform/null/NoToolkit.cpp's).
 #include "platform/PortClient.h"
-#include "platform/StartupTrace.h"
-#include "platform/Toolkit.h"
 #include "platform/win32/Win32Port.h"
 
 core::TPort &BuildPort()
@@ -10,16 +8,3 @@ core::TPort &BuildPort()
     static TWin32Port port;
     return port;
 }
-
-struct TToolkit::State {};
-
-TToolkit::TToolkit(const char *) : m_name{}, m_argv{m_name, nullptr} {}
-
-TToolkit::~TToolkit() = default;
-
-bool TToolkit::DisplayFound()
-{
-    return true;
-}
-
-void TraceStartup() {}

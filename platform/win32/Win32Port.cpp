@@ -11,19 +11,8 @@ namespace {
 constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
 } // namespace
 
-#ifndef UNICODE
-#define UNICODE // the W functions, and resource names as wide strings
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 #include <windowsx.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 #undef CreateWindow
 #undef DrawText
 #undef MessageBox

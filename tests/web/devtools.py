@@ -2,17 +2,38 @@
 few lines, a page's calls, console and input, a static server on 127.0.0.1 and a headless
 Chromium of its own profile."""
 import base64
+import contextlib
 import functools
 import http.server
 import json
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
+import sys
+import tempfile
 import threading
 import time
 import urllib.request
+
+failures = []
+
+
+def check(ok, what):
+    print(('ok: ' if ok else 'FAIL: ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def outcome():
+    """The exit status of the checks made so far."""
+    if failures:
+        print(f'{len(failures)} failed', file=sys.stderr)
+        return 1
+    return 0
 
 
 class WebSocket:
@@ -194,3 +215,24 @@ def start_browser(tmp, width=800, height=600):
             break
         time.sleep(0.1)
     return browser, pages[0]['webSocketDebuggerUrl']
+
+
+@contextlib.contextmanager
+def browser_page(directory, prefix, width=800, height=600):
+    """A page of a fresh headless Chromium, the origin that serves `directory` and a scratch
+    directory; the browser, the server and the scratch directory are gone afterwards."""
+    tmp = tempfile.mkdtemp(prefix=prefix)
+    server = serve(directory)
+    browser = None
+    try:
+        browser, ws_url = start_browser(tmp, width, height)
+        yield Page(ws_url), f'http://127.0.0.1:{server.server_address[1]}', tmp
+    finally:
+        if browser:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+        server.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)

@@ -9,16 +9,13 @@ it back.
     test_game_access.py PAGE_DIR ASSETS_DIR"""
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Page, serve, start_browser  # noqa: E402
-from test_game_page import VIEW_H, VIEW_W, WATCH, Game, check, failures  # noqa: E402
+from devtools import browser_page, check, outcome  # noqa: E402
+from test_game_page import VIEW_H, VIEW_W, WATCH, Game  # noqa: E402
 
 # The six animals in their numbers' order, as the game's description names them.
 ANIMALS = ['penguin', 'red bird', 'butterfly', 'snail', 'striped fish', 'rabbit']
@@ -94,18 +91,13 @@ def wait(tree, test, timeout=3):
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix='zoravel-webaccess.')
-    server = serve(sys.argv[1])
-    browser = None
-    try:
-        browser, ws_url = start_browser(tmp, VIEW_W, VIEW_H)
-        page = Page(ws_url)
+    with browser_page(sys.argv[1], 'zoravel-webaccess.', VIEW_W, VIEW_H) as (page, origin, tmp):
         for domain in ('Runtime', 'Page', 'DOM', 'Accessibility'):
             page.call(f'{domain}.enable')
         page.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
         page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=1, mobile=False)
         game = Game(page, tmp)
-        game.load(f'http://127.0.0.1:{server.server_address[1]}/zoravel.html')
+        game.load(f'{origin}/zoravel.html')
         tree = Tree(page).read()
 
         # ---- the window at rest
@@ -201,19 +193,7 @@ def main():
         check(best is not None and re.fullmatch(r'\d{3}', tree.text(best)) and tree.text(best) != '999',
               f'the best time reads the record: {tree.text(best) if best else None}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
-    finally:
-        if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-        server.shutdown()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print(f'{len(failures)} failed', file=sys.stderr)
-        return 1
-    return 0
+    return outcome()
 
 
 if __name__ == '__main__':

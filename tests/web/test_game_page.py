@@ -17,15 +17,13 @@ import base64
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Page, serve, start_browser  # noqa: E402
+from devtools import browser_page, check, outcome  # noqa: E402
 
 PAGE, ASSETS = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
@@ -34,7 +32,6 @@ GAME_W, GAME_H = 447, 315
 START, EXIT, BANNER = (70, 200), (33, 288), (50, 20)
 ANIMAL_X, ANIMAL_TOPS = 155, [46, 91, 136, 180, 225, 270]
 BEST = (359, 14, 29, 19)
-failures = []
 
 # Each canvas's showing and hiding, timed by the page's clock at the port's call (the observer
 # would see it only when the program next lets the page run).
@@ -58,13 +55,6 @@ Object.defineProperty(HTMLElement.prototype, 'style', {configurable: true, get()
     set(t, k, v) { t[k] = v; if (k === 'display') note(c, v); return true; }});
 }});
 '''
-
-
-def check(ok, what):
-    print(('ok: ' if ok else 'FAIL: ') + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
 
 
 def rgb_of(path, tmp):
@@ -234,17 +224,12 @@ class Game:
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix='zoravel-webgame.')
-    server = serve(PAGE)
-    browser = None
-    try:
-        browser, ws_url = start_browser(tmp, VIEW_W, VIEW_H)
-        page = Page(ws_url)
+    with browser_page(PAGE, 'zoravel-webgame.', VIEW_W, VIEW_H) as (page, origin, tmp):
         page.call('Runtime.enable')
         page.call('Page.enable')
         page.call('Page.addScriptToEvaluateOnNewDocument', source=WATCH)
         page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=1, mobile=False)
-        url = f'http://127.0.0.1:{server.server_address[1]}/zoravel.html'
+        url = f'{origin}/zoravel.html'
         game = Game(page, tmp)
 
         # ---- the splash, then the game window at 1350 ms, the splash gone with it
@@ -518,19 +503,7 @@ def main():
               re.fullmatch(rf'(\r\n)?\[Time\]\r\nBest={best}\r\n', saved[len(foreign):]) is not None,
               f'and saves the best time, {best} from the games won before: {saved!r}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
-    finally:
-        if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-        server.shutdown()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print(f'{len(failures)} failed', file=sys.stderr)
-        return 1
-    return 0
+    return outcome()
 
 
 if __name__ == '__main__':

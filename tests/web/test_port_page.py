@@ -13,30 +13,20 @@ library's (devtools.py)."""
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from datetime import datetime, timezone
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Page, serve, start_browser  # noqa: E402
+from devtools import browser_page, check, outcome  # noqa: E402
 
 PAGE, NATIVE = sys.argv[1], sys.argv[2]
 W, H, BAND, HANDLE = 240, 160, 120, 16       # the client's window, its text band and top band
 TEXT_CLIP = (4, 124, 120, 156)
 SQUARE = (200, 130, 216, 146)
 VIEW_W, VIEW_H = 800, 600
-failures = []
-
-
-def check(ok, what):
-    print(('ok: ' if ok else 'FAIL: ') + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
 
 
 def native_pixels(ratio, tmp):
@@ -82,15 +72,10 @@ def band(page, dl, dt, k):
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix='zoravel-webport.')
-    server = serve(PAGE)
-    browser = None
-    try:
-        browser, ws_url = start_browser(tmp, VIEW_W, VIEW_H)
-        page = Page(ws_url)
+    with browser_page(PAGE, 'zoravel-webport.', VIEW_W, VIEW_H) as (page, origin, tmp):
         page.call('Runtime.enable')
         page.call('Page.enable')
-        url = f'http://127.0.0.1:{server.server_address[1]}/port.html'
+        url = f'{origin}/port.html'
 
         # ---- at 1x: pixels, text, input, the loop's waits
         start, density = load(page, url, 1)
@@ -308,19 +293,7 @@ def main():
             check(density == want, f'density {want} at device scale {scale}')
             window_pixels(page, scale, density, tmp, f'device scale {scale}')
         check(not page.errors, 'the page threw nothing: ' + '; '.join(page.errors))
-    finally:
-        if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-        server.shutdown()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print(f'{len(failures)} failed', file=sys.stderr)
-        return 1
-    return 0
+    return outcome()
 
 
 if __name__ == '__main__':

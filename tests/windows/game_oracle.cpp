@@ -9,11 +9,11 @@
 #include "platform/PortClient.h"
 #include "platform/null/NullPort.h"
 #include "platform/qt/QtText.h"
+#include "tests/windows/Ppm.h"
 #include "window/Form1.h"
 #include <QGuiApplication>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,38 +34,14 @@ public:
     }
 };
 
-struct Rgb {
-    int W = 0, H = 0;
-    std::vector<uint32_t> P; // 0xRRGGBB
-    uint32_t at(int x, int y) const { return P[size_t(y * W + x)]; }
-};
-
-bool readPpm(const char *path, Rgb &g)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    in >> magic >> g.W >> g.H >> max;
-    in.get();
-    if (!in || magic != "P6" || max != 255 || g.W <= 0 || g.H <= 0)
-        return false;
-    std::vector<unsigned char> rgb(size_t(g.W) * size_t(g.H) * 3);
-    in.read(reinterpret_cast<char *>(rgb.data()), std::streamsize(rgb.size()));
-    if (!in)
-        return false;
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        g.P.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    return true;
-}
-
-Rgb draw(TLinuxTextPort &port, TForm1 &form, bool text)
+ppm::Rgb draw(TLinuxTextPort &port, TForm1 &form, bool text)
 {
     port.Text = text;
     form.InvalidateRect(core::Rect(0, 0, form.ClientWidth(), form.ClientHeight()));
     for (int round = 0; round < 4; ++round)
         port.WaitEvents(0);
     const core::TPixelSurface &s = form.Surface();
-    Rgb out;
+    ppm::Rgb out;
     out.W = s.Width();
     out.H = s.Height();
     for (int y = 0; y < out.H; ++y)
@@ -107,16 +83,13 @@ int main(int argc, char **argv)
         app.SetTitle("Zoravel");
         TForm1 form;
         form.Show();
-        const Rgb plain = draw(port, form, false);
-        const Rgb want = draw(port, form, true);
+        const ppm::Rgb plain = draw(port, form, false);
+        const ppm::Rgb want = draw(port, form, true);
         if (linuxOut) {
-            std::ofstream out(linuxOut, std::ios::binary);
-            out << "P6\n" << want.W << ' ' << want.H << "\n255\n";
-            for (uint32_t p : want.P)
-                out.put(char(p >> 16)).put(char(p >> 8 & 0xFF)).put(char(p & 0xFF));
+            ppm::write(linuxOut, want);
         }
-        Rgb got;
-        if (!readPpm(argv[1], got) || got.W != want.W || got.H != want.H) {
+        ppm::Rgb got;
+        if (!ppm::read(argv[1], got) || got.W != want.W || got.H != want.H) {
             std::printf("FAIL: %s is no %dx%d PPM\n", argv[1], want.W, want.H);
         } else {
             const auto nearText = [&](int x, int y) {

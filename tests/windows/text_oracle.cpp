@@ -5,10 +5,9 @@
 // binary PPM; the Linux rendering is written to LINUX.ppm when given.
 #include "platform/qt/QtText.h"
 #include "tests/windows/PortClientScene.h"
+#include "tests/windows/Ppm.h"
 #include <QGuiApplication>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -19,23 +18,19 @@ struct Grey {
     bool ink(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && V[size_t(y * W + x)] < 128; }
 };
 
-bool readPpm(const char *path, Grey &g)
+int luminance(uint32_t p)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    in >> magic >> g.W >> g.H >> max;
-    in.get();
-    if (!in || magic != "P6" || max != 255 || g.W <= 0 || g.H <= 0)
-        return false;
-    std::vector<unsigned char> rgb(size_t(g.W) * size_t(g.H) * 3);
-    in.read(reinterpret_cast<char *>(rgb.data()), std::streamsize(rgb.size()));
-    if (!in)
-        return false;
-    g.V.resize(size_t(g.W) * size_t(g.H));
-    for (size_t i = 0; i < g.V.size(); ++i)
-        g.V[i] = (rgb[3 * i] * 299 + rgb[3 * i + 1] * 587 + rgb[3 * i + 2] * 114) / 1000;
-    return true;
+    return int((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000);
+}
+
+Grey greyOf(const ppm::Rgb &c)
+{
+    Grey g;
+    g.W = c.W;
+    g.H = c.H;
+    for (uint32_t p : c.P)
+        g.V.push_back(luminance(p));
+    return g;
 }
 
 bool inkBeside(const Grey &g, int x, int y)
@@ -61,22 +56,23 @@ int main(int argc, char **argv)
     core::TPixelSurface linux(area.Width(), area.Height(), 1);
     QtTextRenderer().DrawText(linux, scene::TextX - area.Left, scene::TextY - area.Top, scene::TextFont(),
                               core::clBlack, scene::Text, core::Bounds(0, 0, area.Width(), area.Height()));
-    Grey want;
-    want.W = linux.DeviceWidth();
-    want.H = linux.DeviceHeight();
-    for (int y = 0; y < want.H; ++y)
-        for (int x = 0; x < want.W; ++x) {
-            const uint32_t p = linux.At(x, y);
-            want.V.push_back(int((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000));
-        }
+    ppm::Rgb drawn;
+    drawn.W = linux.DeviceWidth();
+    drawn.H = linux.DeviceHeight();
+    for (int y = 0; y < drawn.H; ++y)
+        for (int x = 0; x < drawn.W; ++x)
+            drawn.P.push_back(linux.At(x, y) & 0xFFFFFF);
+    const Grey want = greyOf(drawn);
     if (argc > 2) {
-        std::ofstream out(argv[2], std::ios::binary);
-        out << "P6\n" << want.W << ' ' << want.H << "\n255\n";
-        for (int v : want.V)
-            out.put(char(v)).put(char(v)).put(char(v));
+        ppm::Rgb grey = drawn;
+        for (size_t i = 0; i < grey.P.size(); ++i)
+            grey.P[i] = uint32_t(want.V[i]) * 0x010101u;
+        ppm::write(argv[2], grey);
     }
-    Grey got;
-    if (!readPpm(argv[1], got) || got.W != want.W || got.H != want.H) {
+    ppm::Rgb shot;
+    const bool read = ppm::read(argv[1], shot);
+    const Grey got = greyOf(shot);
+    if (!read || got.W != want.W || got.H != want.H) {
         std::printf("FAIL: %s is no %dx%d PPM\n", argv[1], want.W, want.H);
         return 1;
     }
