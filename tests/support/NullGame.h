@@ -24,6 +24,7 @@
 #include "platform/core/Decode.h"
 #include "platform/Timer.h"
 #include "platform/null/NullPort.h"
+#include "tests/support/Later.h"
 #include "window/Form1.h"
 #include <algorithm>
 #include <array>
@@ -65,19 +66,9 @@ struct DialogRecorder {
 // then: a modal window's, a busy wait's, or the test's own run(). What has not run by the end
 // of the object never runs.
 struct LaterCalls {
-    void at(uint32_t ms, std::function<void()> f)
-    {
-        auto timer = std::make_unique<TTimer>();
-        TTimer *t = timer.get();
-        t->SetInterval(int(std::max<uint32_t>(ms, 1)));
-        t->OnTimer = [t, f = std::move(f)](TObject *) {
-            t->SetEnabled(false);
-            f();
-        };
-        timers.push_back(std::move(timer));
-    }
-    void clear() { timers.clear(); }
-    std::vector<std::unique_ptr<TTimer>> timers;
+    void at(uint32_t ms, std::function<void()> f) { calls.push_back(std::make_unique<Later>(std::max<uint32_t>(ms, 1), std::move(f))); }
+    void clear() { calls.clear(); }
+    std::vector<std::unique_ptr<Later>> calls;
 };
 
 // The null port as the port while it lives, with a settings directory of its own (no stored
