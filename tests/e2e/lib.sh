@@ -110,10 +110,12 @@ start_x() {
     die "display $DISPLAY does not answer"
 }
 
-# Starts the game; GAME_START_MS is the moment just before.
+# Starts the game; GAME_START_MS is the moment just before. ZORAVEL_E2E_LAUNCHER runs it through
+# another program (wine, for Zoravel.exe).
+LAUNCHER=(${ZORAVEL_E2E_LAUNCHER:-})
 start_game() {
     GAME_START_MS=$(now_ms)
-    "$ZORAVEL" >"$WORK/game.log" 2>&1 &
+    "${LAUNCHER[@]}" "$ZORAVEL" >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     GAME_STATUS=
 }
@@ -398,9 +400,10 @@ stop_game() {
 }
 
 # cover X Y W H MS: another client's window over that screen area for MS milliseconds, then gone
-# (returns once it is); built beside the tests.
-COVER=${ZORAVEL_COVER:-$(dirname "$ZORAVEL")/tests/e2e_cover}
-cover() { "$COVER" "$@"; }
+# (returns once it is); built beside the tests. ZORAVEL_COVER names another such program, with
+# the program that runs it first if it needs one ("wine cover.exe").
+COVER=(${ZORAVEL_COVER:-$(dirname "$ZORAVEL")/tests/e2e_cover})
+cover() { "${COVER[@]}" "$@"; }
 
 # Starts a game and wins it in its first row with the answer read by the reveal key; returns
 # with the win message open (MSG). WON_MAX is then the most seconds the game can have lasted.

@@ -8,6 +8,10 @@ set_tests_properties(win32_port_test PROPERTIES TIMEOUT 60 LABELS "windows")
 add_executable(port_client WIN32 ${CMAKE_CURRENT_LIST_DIR}/port_client.cpp ${CMAKE_CURRENT_LIST_DIR}/PortClientScene.h)
 target_link_libraries(port_client PRIVATE zoravel_port_win32)
 set_target_properties(port_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
+# A second program whose window covers part of the game's for a while.
+add_executable(cover WIN32 ${CMAKE_CURRENT_LIST_DIR}/cover.cpp)
+target_link_libraries(cover PRIVATE gdi32)
+set_target_properties(cover PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
 if(CMAKE_OBJDUMP)
   add_test(NAME win32_port_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${CMAKE_OBJDUMP}
     $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client>)
