@@ -34,6 +34,8 @@ TEST_PACKAGES=(
   openbox weston qt6-wayland
   # the Windows build: MinGW-w64's cross compiler, and Wine to run what it builds
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  # the Windows installer (tools/package windows), and its install test under Wine
+  nsis
   # the browser: the core built with Emscripten, its tests under node, a page in headless Chromium
   emscripten chromium
 )
