@@ -217,7 +217,8 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
 {
     if (icons.empty())
         return;
-    // Of each size the system draws, the smallest image that is at least as large, else the largest.
+    // Of each size the system draws, the smallest image that is at least as large, else the
+    // largest; of images of one size, the last (the one of the most colours).
     const auto pick = [&icons](int want) {
         const core::TPixelSurface *best = nullptr;
         for (const core::TPixelSurface *i : icons) {
@@ -225,7 +226,7 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
                 continue;
             const int s = i->DeviceWidth();
             const int b = best ? best->DeviceWidth() : 0;
-            if (!best || (s >= want && (b < want || s < b)) || (b < want && s > b))
+            if (!best || (s >= want && (b < want || s <= b)) || (b < want && s >= b))
                 best = i;
         }
         return best;
@@ -308,21 +309,23 @@ void TWin32Port::SetWindowSize(core::TWindowId id, int width, int height)
         return;
     w->Width = std::max(width, 0);
     w->Height = std::max(height, 0);
-    const SIZE frame = frameSize(*w, Density());
+    const int k = Density();
+    const SIZE frame = frameSize(*w, k, m_dpi);
     SetWindowPos(w->Handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (w->Placed && w->Style.Centred && !w->Shown)
         w->Placed = false;
 }
 
-// The window's outer size for its client area at `ratio`, with the frame of that density.
-SIZE TWin32Port::frameSize(const Window &w, int ratio) const
+// The window's outer size for its client area at `ratio`, with the system's frame of `dpi` (the
+// screen's own, which the whole ratio rounds).
+SIZE TWin32Port::frameSize(const Window &w, int ratio, unsigned dpi) const
 {
     RECT r{0, 0, w.Width * ratio, w.Height * ratio};
     const auto style = DWORD(GetWindowLongPtrW(w.Handle, GWL_STYLE));
     const auto ex = DWORD(GetWindowLongPtrW(w.Handle, GWL_EXSTYLE));
     using ForDpi = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto forDpi = user32<ForDpi>("AdjustWindowRectExForDpi");
-    if (!forDpi || !forDpi(&r, style, FALSE, ex, UINT(ratio * USER_DEFAULT_SCREEN_DPI)))
+    if (!dpi || !forDpi || !forDpi(&r, style, FALSE, ex, dpi))
         AdjustWindowRectEx(&r, style, FALSE, ex);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
@@ -333,10 +336,11 @@ SIZE TWin32Port::frameSize(const Window &w, int ratio) const
 void TWin32Port::dpiChanged(HWND hwnd, unsigned dpi, const RECT *suggested)
 {
     const int ratio = DensityOfDpi(dpi);
-    const bool changes = ratio != Density();
+    const bool changes = ratio != Density() || dpi != m_dpi;
     m_density = ratio;
+    m_dpi = dpi;
     for (auto &[id, w] : m_windows) {
-        const SIZE frame = frameSize(w, ratio);
+        const SIZE frame = frameSize(w, ratio, dpi);
         if (w.Handle == hwnd && suggested)
             SetWindowPos(w.Handle, nullptr, suggested->left, suggested->top, frame.cx, frame.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE);
@@ -654,7 +658,8 @@ int TWin32Port::Density()
         dpi = unsigned(GetDeviceCaps(screen, LOGPIXELSX));
         ReleaseDC(nullptr, screen);
     }
-    m_density = DensityOfDpi(dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
+    m_dpi = dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+    m_density = DensityOfDpi(m_dpi);
     return m_density;
 }
 

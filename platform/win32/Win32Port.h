@@ -100,7 +100,7 @@ private:
     void updateModal(Window &w);
     void place(Window &w);
     void applyIcons(HWND__ *hwnd);
-    tagSIZE frameSize(const Window &w, int ratio) const;
+    tagSIZE frameSize(const Window &w, int ratio, unsigned dpi) const;
     void dpiChanged(HWND__ *hwnd, unsigned dpi, const tagRECT *suggested);
     const Font &font(const core::TTypeface &face, int ratio);
     void textBitmap(int width, int height);
@@ -116,6 +116,7 @@ private:
     bool m_loopEnds = false;
     bool m_watchSignals = false, m_sessionEnded = false;
     int m_density = 0;
+    unsigned m_dpi = 0; // the screen's, which m_density rounds
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
     // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.
     HDC__ *m_textDc = nullptr;
