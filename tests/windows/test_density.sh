@@ -43,19 +43,24 @@ start_game() {
 }
 # shows_size WINDOW SIZE: the window is SIZE ("894x630") device pixels.
 shows_size() { local g; g=$(geometry "$1"); set -- $g "$2"; [ "$3x$4" = "$5" ]; }
-# pixels_at K [ART]: the game window against the Linux build at ratio K (pictures of ART).
+# pixels_at K [ART]: the game window against the Linux build at ratio K (pictures of ART); a
+# repaint after a change of size may take a moment under load.
 pixels_at() {
-    local k=$1 art=${2:-$1} out
-    sleep 0.4
-    shot "$WORK/window.png"
-    local name="$WORK/window-$((++PIXEL_RUNS))-${k}x"
-    "$CONVERT" "$WORK/window.png" -crop "$((447 * k))x$((315 * k))+$GX+$GY" +repage -depth 8 "ppm:$name.ppm"
-    if out=$("$ORACLE" --ratio="$k" --art="$art" "$name.ppm" "$name-linux.ppm" 2>/dev/null); then
+    local k=$1 art=${2:-$1} name out
+    name="$WORK/window-$((++PIXEL_RUNS))-${k}x"
+    linux_pixels() {
+        shot "$WORK/window.png"
+        "$CONVERT" "$WORK/window.png" -crop "$((447 * k))x$((315 * k))+$GX+$GY" +repage -depth 8 "ppm:$name.ppm"
+        out=$("$ORACLE" --ratio="$k" --art="$art" "$name.ppm" "$name-linux.ppm" 2>/dev/null)
+    }
+    if wait_for 8 linux_pixels; then
         ok "${k}x (art ${art}x): the window's pixels are the Linux build's: $out"
     else
         fail "${k}x (art ${art}x): the window's pixels: $out"
     fi
 }
+# The visible windows of the game with their geometry, for a failure's message.
+windows_seen() { local w; for w in $(visible_windows); do printf '%s ' "[$(geometry "$w")]"; done; }
 # leave K: the exit image ends the game.
 leave() {
     click_at $((GX + 33 * $1)) $((GY + 288 * $1))
@@ -76,7 +81,7 @@ start_at() {
     start_game
     local splash="$((243 * k))x$((167 * k))" size="$((447 * k))x$((315 * k))"
     if wait_for 30 window_of_size "$splash" >/dev/null; then ok "$dpi dpi: the splash is $splash"; else fail "$dpi dpi: no splash of $splash"; fi
-    wait_for 10 window_of_size "$size" >/dev/null || die "$dpi dpi: no game window of $size; the game said: $(tail -3 "$WORK/game.log" | tr '\n' ' ')"
+    wait_for 10 window_of_size "$size" >/dev/null || die "$dpi dpi: no game window of $size, but $(windows_seen); the game said: $(tail -3 "$WORK/game.log" | tr '\n' ' ')"
     ok "$dpi dpi: the game window is $size"
     GAME_WIN=$(window_of_size "$size")
     game_origin
