@@ -108,6 +108,9 @@ about_at() {
 }
 
 PIXEL_RUNS=0
+# The server of a test before may still run, with a desktop on that test's display, which ours
+# would join: it ends a few seconds after its last program.
+timeout 30 wineserver -w
 start_x 2560x1600x24
 read_dpi
 
