@@ -3,8 +3,8 @@
 // port's renderer. The window is drawn twice, with text and without: the pixels that differ
 // between the two are the text's. At 1x every pixel of the screenshot must equal the Linux one,
 // except within a pixel of the text, where glyphs may fall a pixel apart. At a density the
-// glyphs of the two renderers part further: there the pixels by the text (a pixel above and
-// below it, three to the sides) are left out, and among them the screenshot must show about as
+// glyphs of the two renderers part further: there the pixels by the text (each line's extent, a
+// little wider) are left out, and among them the screenshot must show about as
 // much text as Linux does.
 // Usage: game_oracle [--ratio=K] [--art=D] SHOT.ppm [LINUX.ppm] [INDEX=RRGGBB...]
 //   (the screenshot's crop of the window, binary PPM, in device pixels.) The window is drawn at
@@ -115,16 +115,33 @@ int main(int argc, char **argv)
         if (!ppm::read(shotFile, got) || got.W != want.W || got.H != want.H) {
             std::printf("FAIL: %s is no %dx%d PPM\n", shotFile, want.W, want.H);
         } else if (ratio > 1) {
-            // The text: within a pixel (K device pixels) above and below a device pixel that the
-            // text changes, and three to the sides, where the two renderers' advances part.
+            // The text: each row's runs of device pixels that the text changes (gaps of up to four
+            // pixels joined: one line's letters and words), widened by two pixels and by an
+            // eighth of their length, as the two renderers' advances part along a line, and two
+            // pixels above and below, where their glyphs' heights part.
             std::vector<bool> boxed(size_t(want.W) * size_t(want.H), false);
-            const int wide = 3 * ratio;
-            for (int y = 0; y < want.H; ++y)
-                for (int x = 0; x < want.W; ++x)
-                    if (plain.at(x, y) != want.at(x, y))
-                        for (int v = std::max(y - ratio, 0); v <= std::min(y + ratio, want.H - 1); ++v)
-                            for (int u = std::max(x - wide, 0); u <= std::min(x + wide, want.W - 1); ++u)
-                                boxed[size_t(v) * size_t(want.W) + size_t(u)] = true;
+            const auto mark = [&](int y, int a, int b) {
+                const int margin = 2 * ratio + (b - a) / 8;
+                for (int v = std::max(y - 2 * ratio, 0); v <= std::min(y + 2 * ratio, want.H - 1); ++v)
+                    for (int u = std::max(a - margin, 0); u <= std::min(b + margin, want.W - 1); ++u)
+                        boxed[size_t(v) * size_t(want.W) + size_t(u)] = true;
+            };
+            for (int y = 0; y < want.H; ++y) {
+                int a = -1, b = -1;
+                for (int x = 0; x < want.W; ++x) {
+                    if (plain.at(x, y) == want.at(x, y))
+                        continue;
+                    if (a >= 0 && x - b > 4 * ratio) {
+                        mark(y, a, b);
+                        a = -1;
+                    }
+                    if (a < 0)
+                        a = x;
+                    b = x;
+                }
+                if (a >= 0)
+                    mark(y, a, b);
+            }
             int inBoxes = 0, same = 0, off = 0, linuxInk = 0, shotInk = 0, firstX = -1, firstY = -1;
             for (int y = 0; y < want.H; ++y)
                 for (int x = 0; x < want.W; ++x) {

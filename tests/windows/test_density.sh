@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Zoravel.exe under Wine in a private Xvfb on screens of 96, 144, 192 and 288 dpi (Wine's
+# Zoravel.exe under Wine in a private Xvfb on screens of 96, 144, 192, 288 and 384 dpi (Wine's
 # LogPixels, set for these runs and put back after them): the splash, the game window and About
 # are their layout at the whole ratio (150 % rounds to 2x), and the game window's pixels are the
 # Linux build's at that ratio with the dense art, outside the text. A WM_DPICHANGED sent to the
@@ -137,11 +137,11 @@ dpi_changed 96 1
 pixels_at 1 1
 leave 1
 
-# --- dense screens from the start: the dense art
-for run in "144 2" "192 2" "288 3"; do
+# --- dense screens from the start: the dense art (at 4x the 2x art doubled)
+for run in "144 2 2" "192 2 2" "288 3 3" "384 4 2"; do
     set -- $run
     start_at "$1" "$2"
-    pixels_at "$2"
+    pixels_at "$2" "$3"
     about_at "$2"
     leave "$2"
 done
