@@ -316,15 +316,19 @@ void TWin32Port::SetWindowSize(core::TWindowId id, int width, int height)
         w->Placed = false;
 }
 
-// The window's outer size for its client area at `ratio`, with the system's frame of `dpi` (the
-// screen's own, which the whole ratio rounds).
+// The window's outer size for its client area at `ratio`, with the frame that the system draws
+// for it: of the window's own dpi (the screen's, which the whole ratio rounds), else `dpi`.
 SIZE TWin32Port::frameSize(const Window &w, int ratio, unsigned dpi) const
 {
     RECT r{0, 0, w.Width * ratio, w.Height * ratio};
     const auto style = DWORD(GetWindowLongPtrW(w.Handle, GWL_STYLE));
     const auto ex = DWORD(GetWindowLongPtrW(w.Handle, GWL_EXSTYLE));
+    using ForWindow = UINT(WINAPI *)(HWND);
     using ForDpi = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto forWindow = user32<ForWindow>("GetDpiForWindow");
     static const auto forDpi = user32<ForDpi>("AdjustWindowRectExForDpi");
+    if (const unsigned own = forWindow ? forWindow(w.Handle) : 0)
+        dpi = own;
     if (!dpi || !forDpi || !forDpi(&r, style, FALSE, ex, dpi))
         AdjustWindowRectEx(&r, style, FALSE, ex);
     return SIZE{r.right - r.left, r.bottom - r.top};

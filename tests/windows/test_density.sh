@@ -131,6 +131,7 @@ else
 fi
 dpi_changed 192 2
 pixels_at 2 1
+about_at 2
 dpi_changed 288 3
 pixels_at 3 1
 dpi_changed 96 1
