@@ -184,8 +184,10 @@ public:
 
     // The machine: its memory, the directory where the settings file lives (created on
     // demand by the core), the user's digit grouping separator for numbers (UTF-8), the
-    // display's density as a whole ratio of device pixels a pixel, fixed for the run, and the
-    // colours of the system palette (TColor with clSystemColor).
+    // display's density as a whole ratio of device pixels a pixel, and the colours of the system
+    // palette (TColor with clSystemColor). The density may change when the windows move to a
+    // screen of another (the port then asks for a paint of each): the core draws them anew at
+    // the new ratio, with the pictures of the density it loaded first (PictureDensity).
     virtual TMemoryStatus MemoryStatus() = 0;
     virtual std::string SettingsDirectory() = 0;
     virtual std::string NumberGroupSeparator() = 0;

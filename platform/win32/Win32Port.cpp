@@ -92,8 +92,7 @@ BITMAPINFO topDown32(int width, int height)
 
 int DensityOfDpi(unsigned dpi)
 {
-    const int ratio = std::max(1, int(std::lround(double(dpi) / USER_DEFAULT_SCREEN_DPI)));
-    return ratio % 3 == 0 ? 3 : ratio % 2 == 0 ? 2 : 1;
+    return std::max(1, int(std::lround(double(dpi) / USER_DEFAULT_SCREEN_DPI)));
 }
 
 std::wstring WideOf(std::string_view utf8)
@@ -218,7 +217,8 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
 {
     if (icons.empty())
         return;
-    // Of each size the system draws, the smallest image that is at least as large, else the largest.
+    // Of each size the system draws, the smallest image that is at least as large, else the
+    // largest; of images of one size, the last (the one of the most colours).
     const auto pick = [&icons](int want) {
         const core::TPixelSurface *best = nullptr;
         for (const core::TPixelSurface *i : icons) {
@@ -226,7 +226,7 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
                 continue;
             const int s = i->DeviceWidth();
             const int b = best ? best->DeviceWidth() : 0;
-            if (!best || (s >= want && (b < want || s < b)) || (b < want && s > b))
+            if (!best || (s >= want && (b < want || s <= b)) || (b < want && s >= b))
                 best = i;
         }
         return best;
@@ -310,13 +310,49 @@ void TWin32Port::SetWindowSize(core::TWindowId id, int width, int height)
     w->Width = std::max(width, 0);
     w->Height = std::max(height, 0);
     const int k = Density();
-    RECT r{0, 0, w->Width * k, w->Height * k};
-    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(w->Handle, GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrW(w->Handle, GWL_EXSTYLE)));
-    SetWindowPos(w->Handle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE frame = frameSize(*w, k, m_dpi);
+    SetWindowPos(w->Handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (w->Placed && w->Style.Centred && !w->Shown)
         w->Placed = false;
+}
+
+// The window's outer size for its client area at `ratio`, with the frame that the system draws
+// for it: of the window's own dpi (the screen's, which the whole ratio rounds), else `dpi`.
+SIZE TWin32Port::frameSize(const Window &w, int ratio, unsigned dpi) const
+{
+    RECT r{0, 0, w.Width * ratio, w.Height * ratio};
+    const auto style = DWORD(GetWindowLongPtrW(w.Handle, GWL_STYLE));
+    const auto ex = DWORD(GetWindowLongPtrW(w.Handle, GWL_EXSTYLE));
+    using ForWindow = UINT(WINAPI *)(HWND);
+    using ForDpi = BOOL(WINAPI *)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto forWindow = user32<ForWindow>("GetDpiForWindow");
+    static const auto forDpi = user32<ForDpi>("AdjustWindowRectExForDpi");
+    if (const unsigned own = forWindow ? forWindow(w.Handle) : 0)
+        dpi = own;
+    if (!dpi || !forDpi || !forDpi(&r, style, FALSE, ex, dpi))
+        AdjustWindowRectEx(&r, style, FALSE, ex);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The window went to a screen of another density (or the screen's changed): from now on every
+// window is laid out and drawn at its whole ratio. The moved one takes the corner of the place
+// the system suggests; the others keep theirs. The core draws all anew at the next paint.
+void TWin32Port::dpiChanged(HWND hwnd, unsigned dpi, const RECT *suggested)
+{
+    const int ratio = DensityOfDpi(dpi);
+    const bool changes = ratio != Density() || dpi != m_dpi;
+    m_density = ratio;
+    m_dpi = dpi;
+    for (auto &[id, w] : m_windows) {
+        const SIZE frame = frameSize(w, ratio, dpi);
+        if (w.Handle == hwnd && suggested)
+            SetWindowPos(w.Handle, nullptr, suggested->left, suggested->top, frame.cx, frame.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        else if (changes)
+            SetWindowPos(w.Handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (changes)
+            InvalidateRect(w.Handle, nullptr, FALSE);
+    }
 }
 
 // Centred on the work area (the screen less the task bar) of the owner's monitor, or the primary one.
@@ -418,10 +454,16 @@ void TWin32Port::paint(core::TWindowId id, Window &w)
     // The handler may have destroyed the window or replaced its surface.
     const Window *now = window(id);
     const core::TPixelSurface *s = now ? now->Surface : nullptr;
-    if (s && !s->Empty()) {
+    if (s && !s->Empty() && s->Ratio() == k) {
         const BITMAPINFO bi = topDown32(s->DeviceWidth(), s->DeviceHeight());
         SetDIBitsToDevice(dc, 0, 0, DWORD(s->DeviceWidth()), DWORD(s->DeviceHeight()), 0, 0, 0,
                           UINT(s->DeviceHeight()), s->Pixels().data(), &bi, DIB_RGB_COLORS);
+    } else if (s && !s->Empty()) {
+        // A surface of the density before a change, until its client draws one of the new.
+        const BITMAPINFO bi = topDown32(s->DeviceWidth(), s->DeviceHeight());
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, s->Width() * k, s->Height() * k, 0, 0, s->DeviceWidth(), s->DeviceHeight(),
+                      s->Pixels().data(), &bi, DIB_RGB_COLORS, SRCCOPY);
     } else {
         FillRect(dc, &ps.rcPaint, HBRUSH(GetStockObject(BLACK_BRUSH)));
     }
@@ -601,7 +643,8 @@ std::string TWin32Port::NumberGroupSeparator()
     return n > 1 ? Utf8Of(std::wstring_view(buf, size_t(n - 1))) : std::string(",");
 }
 
-// The ratio of the first window's monitor, or of the system, at the first call; fixed for the run.
+// The ratio of the first window's monitor, or of the system, at the first call; then that of
+// the last WM_DPICHANGED.
 int TWin32Port::Density()
 {
     if (m_density)
@@ -619,7 +662,8 @@ int TWin32Port::Density()
         dpi = unsigned(GetDeviceCaps(screen, LOGPIXELSX));
         ReleaseDC(nullptr, screen);
     }
-    m_density = DensityOfDpi(dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
+    m_dpi = dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+    m_density = DensityOfDpi(m_dpi);
     return m_density;
 }
 
@@ -838,7 +882,8 @@ intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, ui
             sessionEnds();
         return 0;
     case WM_DPICHANGED:
-        return 0; // the density is fixed for the run: the window keeps its device size
+        dpiChanged(hwnd, LOWORD(wParam), reinterpret_cast<const RECT *>(lParam));
+        return 0;
     default:
         break;
     }

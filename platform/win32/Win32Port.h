@@ -14,9 +14,11 @@ struct HICON__;
 struct HDC__;
 struct HFONT__;
 struct HBITMAP__;
+struct tagRECT;
+struct tagSIZE;
 
-// The whole ratio of device pixels a pixel at `dpi` (96 a pixel): rounded to the nearest whole
-// number as on Linux (150 % is 2x), then the largest density with art of its own that divides it.
+// The whole ratio of device pixels a pixel at `dpi` (96 a pixel), rounded to the nearest whole
+// number as on Linux (150 % is 2x); the pictures' density follows from it (PictureDensity).
 int DensityOfDpi(unsigned dpi);
 
 // UTF-8 and the UTF-16 of the W functions; an ill-formed sequence becomes U+FFFD.
@@ -98,6 +100,8 @@ private:
     void updateModal(Window &w);
     void place(Window &w);
     void applyIcons(HWND__ *hwnd);
+    tagSIZE frameSize(const Window &w, int ratio, unsigned dpi) const;
+    void dpiChanged(HWND__ *hwnd, unsigned dpi, const tagRECT *suggested);
     const Font &font(const core::TTypeface &face, int ratio);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
@@ -112,6 +116,7 @@ private:
     bool m_loopEnds = false;
     bool m_watchSignals = false, m_sessionEnded = false;
     int m_density = 0;
+    unsigned m_dpi = 0; // the screen's, which m_density rounds
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
     // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.
     HDC__ *m_textDc = nullptr;

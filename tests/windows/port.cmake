@@ -24,3 +24,8 @@ target_include_directories(win32_files_test PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(win32_files_test PROPERTIES AUTOMOC OFF)
 add_test(NAME win32_files_test COMMAND win32_files_test)
 set_tests_properties(win32_files_test PROPERTIES TIMEOUT 60 LABELS "windows")
+# What the density and icon test asks of Windows from outside the game (WM_DPICHANGED, the
+# executable's icon group).
+add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
+target_link_options(win_probe PRIVATE -municode)
+set_target_properties(win_probe PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)

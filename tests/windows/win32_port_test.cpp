@@ -20,13 +20,13 @@ void expect(bool ok, const std::string &what)
 
 int main()
 {
-    // 100 % .. 400 %: whole ratios rounded to the nearest (150 % is 2x, 125 % 1x), then the
-    // largest density with art of its own that divides it (4x is the 2x art doubled).
+    // 100 % .. 600 %: whole ratios rounded to the nearest (150 % is 2x, 125 % 1x), as on
+    // Linux; a window at 4x is four device pixels a pixel, whatever art it shows.
     const struct {
         unsigned dpi;
         int density;
     } cases[] = {{96, 1}, {120, 1}, {143, 1}, {144, 2}, {168, 2}, {192, 2}, {239, 2},
-                 {240, 3}, {288, 3}, {312, 3}, {336, 2}, {384, 2}, {0, 1}, {48, 1}, {576, 3}};
+                 {240, 3}, {288, 3}, {312, 3}, {336, 4}, {384, 4}, {0, 1}, {48, 1}, {576, 6}};
     for (const auto &c : cases)
         expect(DensityOfDpi(c.dpi) == c.density, std::to_string(c.dpi) + " dpi: density " +
                                                      std::to_string(DensityOfDpi(c.dpi)) + ", expected " +
