@@ -12,6 +12,7 @@ constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
 } // namespace
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Accessible.h"
 #include <windowsx.h>
 #undef CreateWindow
 #undef DrawText
@@ -178,9 +179,14 @@ TWin32Port::TWin32Port()
 
 TWin32Port::~TWin32Port()
 {
-    for (auto &[id, w] : m_windows)
+    for (auto &[id, w] : m_windows) {
+        if (w.Access) {
+            w.Access->Detach();
+            w.Access->Release();
+        }
         if (w.Handle)
             ::DestroyWindow(w.Handle);
+    }
     m_windows.clear();
     if (m_messages)
         ::DestroyWindow(m_messages);
@@ -288,6 +294,10 @@ void TWin32Port::DestroyWindow(core::TWindowId id)
     w->Modal = false;
     updateModal(*w);
     HWND h = w->Handle;
+    if (w->Access) {
+        w->Access->Detach();
+        w->Access->Release();
+    }
     m_windows.erase(id);
     // Windows that still name it as their disabler are theirs to enable again.
     for (auto &[other, o] : m_windows)
@@ -628,12 +638,6 @@ core::TColor TWin32Port::SystemColor(int index)
     return core::TColor(GetSysColor(index & 0xFF));
 }
 
-void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)
-{
-    if (Window *w = window(id))
-        w->Nodes = std::move(nodes);
-}
-
 // ---------------------------------------------------------------- text
 
 const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
@@ -830,7 +834,21 @@ intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, ui
     case WM_ACTIVATE:
         if (m_client)
             m_client->ActiveChanged(id, LOWORD(wParam) != WA_INACTIVE);
+        // A reader hears where the keyboard is in the window it comes to.
+        if (Window *now = window(id); now && now->Access && LOWORD(wParam) != WA_INACTIVE)
+            for (const core::TAccessibleNode &n : now->Nodes)
+                if (n.States & core::asFocused)
+                    AccessibleChanged(id, n.Id, core::acFocus);
         break;
+    case WM_GETOBJECT:
+        if (DWORD(lParam) == DWORD(OBJID_CLIENT))
+            if (const intptr_t r = accessibleObject(id, *w, wParam))
+                return r;
+        break;
+    case TWin32Accessible::ActionMessage:
+    case TWin32Accessible::FocusMessage:
+        accessibleRequest(id, *w, message, uint32_t(wParam));
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

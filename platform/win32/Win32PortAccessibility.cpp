@@ -1,0 +1,89 @@
+// The port's side of the screen readers' bridge: the nodes handed to each window's object,
+// WM_GETOBJECT, the readers' requests, and the events told with NotifyWinEvent.
+#include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Port.h"
+
+bool TWin32Port::ScreenReaderActive()
+{
+    if (m_readerAsked)
+        return true;
+    BOOL on = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &on, 0) && on;
+}
+
+void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)
+{
+    Window *w = window(id);
+    if (!w)
+        return;
+    w->Nodes = std::move(nodes);
+    if (w->Access)
+        w->Access->SetNodes(w->Nodes, Density());
+}
+
+void TWin32Port::AccessibleChanged(core::TWindowId id, uint32_t node, uint8_t changes)
+{
+    Window *w = window(id);
+    if (!w || !w->Access)
+        return;
+    const LONG child = w->Access->ChildOf(node);
+    if (!child)
+        return;
+    if (changes & core::acName)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, w->Handle, OBJID_CLIENT, child);
+    if (changes & core::acText)
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, w->Handle, OBJID_CLIENT, child);
+    if (changes & core::acState)
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, w->Handle, OBJID_CLIENT, child);
+    const core::TAccessibleNode *n = w->Access->Node(node);
+    if ((changes & core::acFocus) && n && (n->States & core::asFocused) && GetActiveWindow() == w->Handle)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, w->Handle, OBJID_CLIENT, child);
+}
+
+// The status bar's name becomes the words: readers speak a live region's change, and those
+// that know no live regions the name change of a status bar.
+void TWin32Port::Announce(core::TWindowId id, std::string_view text)
+{
+    Window *w = window(id);
+    if (!w || !w->Access || text.empty())
+        return;
+    if (const LONG bar = w->Access->Say(std::string(text))) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, w->Handle, OBJID_CLIENT, bar);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, w->Handle, OBJID_CLIENT, bar);
+    }
+}
+
+// The first reader's request makes the core describe its windows (it does so only while one
+// listens); then the object goes to the reader, marshalled by oleacc.
+intptr_t TWin32Port::accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam)
+{
+    if (!m_comReady)
+        m_comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!m_comReady)
+        return 0;
+    if (!m_readerAsked) {
+        m_readerAsked = true;
+        if (m_client)
+            m_client->ScreenReaderChanged(true);
+    }
+    Window *now = window(id); // the core's answer may have changed the windows
+    if (!now || now != &w)
+        return 0;
+    if (!w.Access) {
+        w.Access = new TWin32Accessible(w.Handle, w.Style.Dialog);
+        w.Access->SetNodes(w.Nodes, Density());
+    }
+    return intptr_t(LresultFromObject(__uuidof(IAccessible), WPARAM(wParam), static_cast<IAccessible *>(w.Access)));
+}
+
+// A reader's press or focus request, posted by the object: run now, if the node still takes it.
+void TWin32Port::accessibleRequest(core::TWindowId id, Window &w, unsigned message, uint32_t node)
+{
+    const core::TAccessibleNode *n = w.Access ? w.Access->Node(node) : nullptr;
+    if (!n || !(n->States & core::asEnabled) || !m_client)
+        return;
+    if (message == TWin32Accessible::ActionMessage)
+        m_client->AccessibleAction(id, node);
+    else
+        m_client->AccessibleFocus(id, node);
+}
