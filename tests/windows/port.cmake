@@ -20,3 +20,7 @@ target_include_directories(win32_files_test PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(win32_files_test PROPERTIES AUTOMOC OFF)
 add_test(NAME win32_files_test COMMAND win32_files_test)
 set_tests_properties(win32_files_test PROPERTIES TIMEOUT 60 LABELS "windows")
+# A screen reader's client of Zoravel.exe through Active Accessibility (test_msaa.sh runs it).
+add_executable(msaa_client ${CMAKE_CURRENT_LIST_DIR}/msaa_client.cpp)
+target_link_libraries(msaa_client PRIVATE oleacc ole32 oleaut32 user32)
+set_target_properties(msaa_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
