@@ -190,6 +190,8 @@ TWin32Port::~TWin32Port()
     m_windows.clear();
     if (m_messages)
         ::DestroyWindow(m_messages);
+    if (m_comReady)
+        CoUninitialize();
     for (auto &[key, f] : m_fonts)
         DeleteObject(f.Handle);
     if (m_textDc)
@@ -844,6 +846,10 @@ intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, ui
         if (DWORD(lParam) == DWORD(OBJID_CLIENT))
             if (const intptr_t r = accessibleObject(id, *w, wParam))
                 return r;
+        break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETSCREENREADER)
+            screenReaderFlagChanged();
         break;
     case TWin32Accessible::ActionMessage:
     case TWin32Accessible::FocusMessage:

@@ -107,6 +107,7 @@ private:
     void sessionEnds();
     intptr_t accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam);
     void accessibleRequest(core::TWindowId id, Window &w, unsigned message, uint32_t node);
+    void screenReaderFlagChanged();
 
     core::TPortClient *m_client = nullptr;
     std::map<core::TWindowId, Window> m_windows;
@@ -117,6 +118,7 @@ private:
     bool m_loopEnds = false;
     bool m_watchSignals = false, m_sessionEnded = false;
     bool m_readerAsked = false, m_comReady = false;
+    int m_readerFlag = -1; // SPI_GETSCREENREADER's, -1 until read
     int m_density = 0;
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
     // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.

@@ -3,12 +3,25 @@
 #include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Port.h"
 
+// A reader that has asked for a window listens from then on; before that, the system's flag
+// (which Narrator and NVDA set) says so. The flag is read once, and again when it is changed.
 bool TWin32Port::ScreenReaderActive()
 {
     if (m_readerAsked)
         return true;
-    BOOL on = FALSE;
-    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &on, 0) && on;
+    if (m_readerFlag < 0) {
+        BOOL on = FALSE;
+        m_readerFlag = SystemParametersInfoW(SPI_GETSCREENREADER, 0, &on, 0) && on ? 1 : 0;
+    }
+    return m_readerFlag == 1;
+}
+
+void TWin32Port::screenReaderFlagChanged()
+{
+    const bool before = ScreenReaderActive();
+    m_readerFlag = -1;
+    if (ScreenReaderActive() != before && m_client)
+        m_client->ScreenReaderChanged(!before);
 }
 
 void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)

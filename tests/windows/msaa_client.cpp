@@ -491,6 +491,23 @@ int main()
         check("Start New's shortcut is S", take(b) == "S");
     }
 
+    // Start New where the window shows it (12, 169, 116 x 65 of the client area, at 1x), and
+    // found there by position.
+    {
+        POINT origin{0, 0};
+        ClientToScreen(game, &origin);
+        LONG l = 0, t = 0, w = 0, h = 0;
+        const LONG id = start().id;
+        win.root->accLocation(&l, &t, &w, &h, childId(id));
+        check("Start New's location is its place on the screen",
+              l == origin.x + 12 && t == origin.y + 169 && w == 116 && h == 65);
+        VARIANT at;
+        VariantInit(&at);
+        win.root->accHitTest(origin.x + 70, origin.y + 200, &at);
+        check("the hit test at Start New's middle finds it", at.vt == VT_I4 && at.lVal == id);
+        VariantClear(&at);
+    }
+
     // --- a game, through the default actions
     size_t mark = g_heard.size();
     check("Start New's default action is taken", start().press());
@@ -612,6 +629,24 @@ int main()
           waitFor(3, [&] { return item(ROLE_SYSTEM_STATICTEXT, "Best time").value() == best; }));
     check("over: Pause is unavailable", !pause().enabled());
     check("over: the animals are unavailable", !anyAnimalEnabled());
+
+    // --- About, a window of the game's own: a dialog that reads its texts, closed by its OK
+    check("About's default action is taken", item(ROLE_SYSTEM_PUSHBUTTON, "About Zoravel").press());
+    HWND about = nullptr;
+    if (check("the About window shows",
+              waitFor(5, [&] { return (about = visibleWindowOfGame(L"ZoravelWindow", 291, 238)) != nullptr; }))) {
+        Tree box;
+        if (check("About answers WM_GETOBJECT", box.open(about))) {
+            const Item self{box.root, CHILDID_SELF};
+            check("About is a dialog named About Zoravel", self.role() == ROLE_SYSTEM_DIALOG && self.name() == "About Zoravel");
+            const std::string reads = self.description();
+            check("About's description reads its texts: " + reads,
+                  reads.find("Quennick Zoravel.") != std::string::npos && reads.find("Author : Quennick") != std::string::npos);
+            const Item ok = box.find(ROLE_SYSTEM_PUSHBUTTON, "OK");
+            check("About's OK is its default button", ok.acc && (ok.state() & STATE_SYSTEM_DEFAULT));
+            check("About's OK closes it", ok.acc && ok.press() && waitFor(5, [&] { return !IsWindowVisible(about); }));
+        }
+    }
 
     // --- the Exit button's default action ends the game
     check("Exit's default action is taken", item(ROLE_SYSTEM_PUSHBUTTON, "Exit").press());

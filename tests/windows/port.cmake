@@ -10,7 +10,7 @@ target_link_libraries(port_client PRIVATE zoravel_port_win32)
 set_target_properties(port_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
 if(CMAKE_OBJDUMP)
   add_test(NAME win32_port_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${CMAKE_OBJDUMP}
-    $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client>)
+    $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client> $<TARGET_FILE:msaa_client>)
   set_tests_properties(win32_port_imports PROPERTIES TIMEOUT 60 LABELS "windows")
 endif()
 # The settings file's reads and saves on the file system's own calls.
