@@ -29,9 +29,20 @@ void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAcces
     Window *w = window(id);
     if (!w)
         return;
+    // Child ids are places in the list: a reader that keeps them is told when they move.
+    const auto ids = [](const std::vector<core::TAccessibleNode> &list) {
+        std::vector<uint32_t> out;
+        for (const core::TAccessibleNode &n : list)
+            if (n.Role != core::TAccessibleRole::None)
+                out.push_back(n.Id);
+        return out;
+    };
+    const bool moved = w->Access && ids(nodes) != ids(w->Nodes);
     w->Nodes = std::move(nodes);
     if (w->Access)
         w->Access->SetNodes(w->Nodes, Density());
+    if (moved)
+        NotifyWinEvent(EVENT_OBJECT_REORDER, w->Handle, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TWin32Port::AccessibleChanged(core::TWindowId id, uint32_t node, uint8_t changes)
