@@ -46,8 +46,8 @@ TWin32Accessible::TWin32Accessible(HWND hwnd, bool dialog) : m_hwnd(hwnd), m_dia
 
 void TWin32Accessible::SetNodes(std::vector<TAccessibleNode> nodes, int ratio)
 {
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), [](const TAccessibleNode &n) { return n.Role == TAccessibleRole::None; }),
-                nodes.end());
+    const auto none = [](const TAccessibleNode &n) { return n.Role == TAccessibleRole::None; };
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), none), nodes.end());
     m_nodes = std::move(nodes);
     m_ratio = std::max(ratio, 1);
 }
