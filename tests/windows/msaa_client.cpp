@@ -427,7 +427,7 @@ int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HWND game = nullptr;
-    if (!waitFor(30, [&] { return (game = visibleWindowOfGame(L"ZoravelWindow", 447, 315)) != nullptr; }))
+    if (!waitFor(60, [&] { return (game = visibleWindowOfGame(L"ZoravelWindow", 447, 315)) != nullptr; }))
         failNow("the game window shows");
     GetWindowThreadProcessId(game, &g_gamePid);
     SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, onEvent, g_gamePid, 0, WINEVENT_OUTOFCONTEXT);

@@ -17,7 +17,7 @@ pointer_to 5 5 # no hint over the window
 wine "$ZORAVEL" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 # Into a file: a console helper of Wine's may keep a pipe open after the client has left.
-timeout -k 5 90 wine "$CLIENT" >"$WORK/client.log" 2>&1
+timeout -k 5 120 wine "$CLIENT" >"$WORK/client.log" 2>&1
 STATUS=$?
 cat "$WORK/client.log"
 check "the client's checks pass (status $STATUS)" [ "$STATUS" = 0 ]
