@@ -8,6 +8,34 @@ using core::TAccessibleRole;
 
 namespace {
 
+// oleacc and oleaut32, loaded when the first reader asks: a game played without one never
+// maps them.
+struct Libraries {
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&AccessibleObjectFromWindow) objectFromWindow = nullptr;
+    decltype(&SysAllocStringLen) allocString = nullptr;
+    bool loaded = false;
+};
+
+template <typename F> void resolve(HMODULE module, const char *name, F *out)
+{
+    *out = module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
+}
+
+const Libraries &libraries()
+{
+    static Libraries l = [] {
+        Libraries out;
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), oleaut = LoadLibraryW(L"oleaut32.dll");
+        resolve(oleacc, "LresultFromObject", &out.lresultFromObject);
+        resolve(oleacc, "AccessibleObjectFromWindow", &out.objectFromWindow);
+        resolve(oleaut, "SysAllocStringLen", &out.allocString);
+        out.loaded = out.lresultFromObject && out.objectFromWindow && out.allocString;
+        return out;
+    }();
+    return l;
+}
+
 bool hasText(TAccessibleRole r) { return r == TAccessibleRole::Label || r == TAccessibleRole::ReadOnlyText; }
 
 HRESULT bstr(const std::string &utf8, BSTR *out)
@@ -18,7 +46,7 @@ HRESULT bstr(const std::string &utf8, BSTR *out)
     if (utf8.empty())
         return S_FALSE;
     const std::wstring w = WideOf(utf8);
-    *out = SysAllocStringLen(w.data(), UINT(w.size()));
+    *out = libraries().allocString(w.data(), UINT(w.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -29,13 +57,19 @@ HRESULT bstr(const std::wstring &w, BSTR *out)
     *out = nullptr;
     if (w.empty())
         return S_FALSE;
-    *out = SysAllocStringLen(w.data(), UINT(w.size()));
+    *out = libraries().allocString(w.data(), UINT(w.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// VariantInit's work, without oleaut32 at hand.
+void empty(VARIANT *v)
+{
+    v->vt = VT_EMPTY;
 }
 
 void setI4(VARIANT *v, LONG value)
 {
-    VariantInit(v);
+    empty(v);
     v->vt = VT_I4;
     v->lVal = value;
 }
@@ -43,6 +77,16 @@ void setI4(VARIANT *v, LONG value)
 } // namespace
 
 TWin32Accessible::TWin32Accessible(HWND hwnd, bool dialog) : m_hwnd(hwnd), m_dialog(dialog) {}
+
+bool TWin32Accessible::Available()
+{
+    return libraries().loaded;
+}
+
+LRESULT TWin32Accessible::Answer(WPARAM wParam)
+{
+    return libraries().lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(this));
+}
 
 void TWin32Accessible::SetNodes(std::vector<TAccessibleNode> nodes, int ratio)
 {
@@ -189,7 +233,7 @@ HRESULT TWin32Accessible::get_accParent(IDispatch **parent)
     if (!m_hwnd)
         return E_FAIL;
     // The window's own object, with its frame, is the system's.
-    return AccessibleObjectFromWindow(m_hwnd, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void **>(parent));
+    return libraries().objectFromWindow(m_hwnd, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void **>(parent));
 }
 
 HRESULT TWin32Accessible::get_accChildCount(LONG *count)
@@ -245,7 +289,7 @@ HRESULT TWin32Accessible::get_accValue(VARIANT child, BSTR *value)
     }
     const HRESULT hr = bstr(n->Text, value);
     if (hr == S_FALSE && value) // an empty text is a value all the same
-        *value = SysAllocString(L"");
+        *value = libraries().allocString(L"", 0);
     return hr == S_FALSE ? S_OK : hr;
 }
 
@@ -266,7 +310,7 @@ HRESULT TWin32Accessible::get_accRole(VARIANT child, VARIANT *role)
 {
     if (!role)
         return E_POINTER;
-    VariantInit(role);
+    empty(role);
     const TAccessibleNode *n;
     if (!resolve(child, &n))
         return E_INVALIDARG;
@@ -289,7 +333,7 @@ HRESULT TWin32Accessible::get_accState(VARIANT child, VARIANT *state)
 {
     if (!state)
         return E_POINTER;
-    VariantInit(state);
+    empty(state);
     const TAccessibleNode *n;
     if (!resolve(child, &n))
         return E_INVALIDARG;
@@ -358,7 +402,7 @@ HRESULT TWin32Accessible::get_accFocus(VARIANT *child)
 {
     if (!child)
         return E_POINTER;
-    VariantInit(child);
+    empty(child);
     if (!m_hwnd)
         return E_FAIL;
     if (GetActiveWindow() != m_hwnd)
@@ -376,7 +420,7 @@ HRESULT TWin32Accessible::get_accSelection(VARIANT *children)
 {
     if (!children)
         return E_POINTER;
-    VariantInit(children);
+    empty(children);
     return S_FALSE;
 }
 
@@ -432,7 +476,7 @@ HRESULT TWin32Accessible::accNavigate(LONG direction, VARIANT start, VARIANT *en
 {
     if (!end)
         return E_POINTER;
-    VariantInit(end);
+    empty(end);
     const TAccessibleNode *n;
     if (!resolve(start, &n))
         return E_INVALIDARG;
@@ -458,7 +502,7 @@ HRESULT TWin32Accessible::accHitTest(LONG x, LONG y, VARIANT *child)
 {
     if (!child)
         return E_POINTER;
-    VariantInit(child);
+    empty(child);
     if (!m_hwnd)
         return E_FAIL;
     POINT p{x, y};

@@ -18,7 +18,11 @@ public:
     static constexpr UINT ActionMessage = WM_APP + 0x41; // wParam: the node's id
     static constexpr UINT FocusMessage = WM_APP + 0x42;  // wParam: the node's id
 
+    // Whether the system's accessibility libraries are there (loaded at the first call).
+    static bool Available();
     TWin32Accessible(HWND hwnd, bool dialog);
+    // The answer to WM_GETOBJECT for OBJID_CLIENT: the object, marshalled for the reader.
+    LRESULT Answer(WPARAM wParam);
     TWin32Accessible(const TWin32Accessible &) = delete;
     TWin32Accessible &operator=(const TWin32Accessible &) = delete;
 

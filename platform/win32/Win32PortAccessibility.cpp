@@ -78,10 +78,10 @@ void TWin32Port::Announce(core::TWindowId id, std::string_view text)
 }
 
 // The first reader's request makes the core describe its windows (it does so only while one
-// listens); then the object goes to the reader, marshalled by oleacc.
+// listens); then the object goes to the reader.
 intptr_t TWin32Port::accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam)
 {
-    if (!m_comReady)
+    if (!m_comReady && TWin32Accessible::Available())
         m_comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (!m_comReady)
         return 0;
@@ -97,7 +97,7 @@ intptr_t TWin32Port::accessibleObject(core::TWindowId id, Window &w, uintptr_t w
         w.Access = new TWin32Accessible(w.Handle, w.Style.Dialog);
         w.Access->SetNodes(w.Nodes, Density());
     }
-    return intptr_t(LresultFromObject(__uuidof(IAccessible), WPARAM(wParam), static_cast<IAccessible *>(w.Access)));
+    return intptr_t(w.Access->Answer(WPARAM(wParam)));
 }
 
 // A reader's press or focus request, posted by the object: run now, if the node still takes it.
