@@ -17,6 +17,7 @@ class TWin32Accessible final : public IAccessible {
 public:
     static constexpr UINT ActionMessage = WM_APP + 0x41; // wParam: the node's id
     static constexpr UINT FocusMessage = WM_APP + 0x42;  // wParam: the node's id
+    static constexpr UINT TellFocusMessage = WM_APP + 0x43; // the window's focus came: tell the node's
 
     // Whether the system's accessibility libraries are there (loaded at the first call).
     static bool Available();

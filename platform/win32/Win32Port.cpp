@@ -836,12 +836,17 @@ intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, ui
     case WM_ACTIVATE:
         if (m_client)
             m_client->ActiveChanged(id, LOWORD(wParam) != WA_INACTIVE);
-        // A reader hears where the keyboard is in the window it comes to.
-        if (Window *now = window(id); now && now->Access && LOWORD(wParam) != WA_INACTIVE)
-            for (const core::TAccessibleNode &n : now->Nodes)
-                if (n.States & core::asFocused)
-                    AccessibleChanged(id, n.Id, core::acFocus);
         break;
+    case WM_SETFOCUS:
+        // The system tells a reader of the window's focus; the control's is told after that.
+        if (w->Access)
+            PostMessageW(hwnd, TWin32Accessible::TellFocusMessage, 0, 0);
+        break;
+    case TWin32Accessible::TellFocusMessage:
+        for (const core::TAccessibleNode &n : w->Nodes)
+            if (n.States & core::asFocused)
+                AccessibleChanged(id, n.Id, core::acFocus);
+        return 0;
     case WM_GETOBJECT:
         if (DWORD(lParam) == DWORD(OBJID_CLIENT))
             if (const intptr_t r = accessibleObject(id, *w, wParam))

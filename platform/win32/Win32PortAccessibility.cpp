@@ -39,6 +39,10 @@ void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAcces
     };
     const bool moved = w->Access && ids(nodes) != ids(w->Nodes);
     w->Nodes = std::move(nodes);
+    // The core describes its windows only while a reader listens: each then has its object at
+    // once, so that its first events are told before the reader has asked for it.
+    if (!w->Access && TWin32Accessible::Available())
+        w->Access = new TWin32Accessible(w->Handle, w->Style.Dialog);
     if (w->Access)
         w->Access->SetNodes(w->Nodes, Density());
     if (moved)

@@ -75,6 +75,11 @@ std::string take(BSTR b)
     return s;
 }
 
+void empty(VARIANT *v)
+{
+    VariantInit(v);
+}
+
 VARIANT childId(LONG id)
 {
     VARIANT v;
@@ -245,21 +250,25 @@ HWND visibleWindowOfGame(const wchar_t *cls, int width, int height)
     return f.hwnd;
 }
 
+// Kept in the order the events come: reading a name lets the next event in, whose callback
+// then runs inside this one.
 void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
 {
-    Heard h{event, hwnd, object, child, {}};
+    const size_t at = g_heard.size();
+    g_heard.push_back(Heard{event, hwnd, object, child, {}});
+    std::string name;
     IAccessible *acc = nullptr;
     VARIANT v;
     VariantInit(&v);
     if (object == OBJID_CLIENT && SUCCEEDED(AccessibleObjectFromEvent(hwnd, DWORD(object), DWORD(child), &acc, &v)) && acc) {
         BSTR b = nullptr;
         if (SUCCEEDED(acc->get_accName(v, &b)))
-            h.name = take(b);
+            name = take(b);
         acc->Release();
     }
     VariantClear(&v);
-    std::printf("  event 0x%04lx object %ld child %ld %s\n", event, object, child, h.name.c_str());
-    g_heard.push_back(h);
+    g_heard[at].name = name;
+    std::printf("  event %zu: 0x%04lx object %ld child %ld %s\n", at, event, object, child, name.c_str());
 }
 
 // Whether the event came for an object so named (or whose name passes `named`) since `since`.
@@ -275,6 +284,18 @@ bool heard(DWORD event, const std::function<bool(const std::string &)> &named, s
 bool heard(DWORD event, const std::string &name, size_t since)
 {
     return heard(event, [&](const std::string &n) { return n == name; }, since);
+}
+
+// Whether the last focus event of the window since `since` is for an object so named: where the
+// reader is left.
+bool lastFocusIn(HWND hwnd, const std::string &name, size_t since)
+{
+    return waitFor(3, [&] {
+        for (size_t i = g_heard.size(); i-- > since;)
+            if (g_heard[i].event == EVENT_OBJECT_FOCUS && g_heard[i].hwnd == hwnd)
+                return g_heard[i].name == name;
+        return false;
+    });
 }
 
 void keyChord(std::initializer_list<WORD> keys)
@@ -631,6 +652,7 @@ int main()
     check("over: the animals are unavailable", !anyAnimalEnabled());
 
     // --- About, a window of the game's own: a dialog that reads its texts, closed by its OK
+    mark = g_heard.size();
     check("About's default action is taken", item(ROLE_SYSTEM_PUSHBUTTON, "About Zoravel").press());
     HWND about = nullptr;
     if (check("the About window shows",
@@ -644,7 +666,20 @@ int main()
                   reads.find("Quennick Zoravel.") != std::string::npos && reads.find("Author : Quennick") != std::string::npos);
             const Item ok = box.find(ROLE_SYSTEM_PUSHBUTTON, "OK");
             check("About's OK is its default button", ok.acc && (ok.state() & STATE_SYSTEM_DEFAULT));
+            check("told: the focus is on About's OK, after the window's own", lastFocusIn(about, "OK", mark));
+            mark = g_heard.size();
             check("About's OK closes it", ok.acc && ok.press() && waitFor(5, [&] { return !IsWindowVisible(about); }));
+            // Back in the game window, the reader hears where the keyboard is there.
+            std::string focused;
+            waitFor(3, [&] {
+                VARIANT f;
+                empty(&f);
+                if (SUCCEEDED(win.root->get_accFocus(&f)) && f.vt == VT_I4 && f.lVal > 0)
+                    focused = Item{win.root, f.lVal}.name();
+                return !focused.empty();
+            });
+            check("told: the focus is on " + focused + " in the game window again, after the window's own",
+                  !focused.empty() && lastFocusIn(game, focused, mark));
         }
     }
 
