@@ -31,7 +31,7 @@ HICON__ *IconOf(const core::TPixelSurface &image);
 // The port on the plain Win32 API (the W functions): one popup or overlapped window per form,
 // its client area showing the core's surface, input as the window messages bring it, timers of
 // a message-only window, and text through GDI. Screen readers meet each window's client area
-// through Active Accessibility (TWin32Accessible), made when the first one asks for it.
+// through Active Accessibility (TWin32Accessible), made once a reader listens.
 class TWin32Port : public core::TPort {
 public:
     TWin32Port();
@@ -91,7 +91,7 @@ private:
         const core::TPixelSurface *Surface = nullptr;
         std::vector<core::TWindowId> Disabled; // the windows its modal showing disabled
         std::vector<core::TAccessibleNode> Nodes;
-        TWin32Accessible *Access = nullptr; // one reference, while a reader has asked
+        TWin32Accessible *Access = nullptr; // one reference, made once a reader listens
     };
     struct Font {
         HFONT__ *Handle = nullptr;
