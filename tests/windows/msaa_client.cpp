@@ -4,7 +4,8 @@
 // from the board's text and checks it against a count made here, pauses, wins, answers the
 // win and record messages, and leaves by the Exit button. What a reader would be told (the win
 // events of the game's process) is checked on the way. Prints "ok:"/"FAIL:" lines; exit status
-// 0 when every check passed. Usage: msaa_client.exe (Zoravel.exe already started)
+// 0 when every check passed. Usage: msaa_client.exe [DENSITY]   (Zoravel.exe already started;
+// DENSITY: its windows' device pixels a pixel, 1 unless given)
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -444,11 +445,13 @@ bool answerBox(HWND box)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // The screen's density: the windows' device pixels a pixel.
+    const int k = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HWND game = nullptr;
-    if (!waitFor(60, [&] { return (game = visibleWindowOfGame(L"ZoravelWindow", 447, 315)) != nullptr; }))
+    if (!waitFor(60, [&] { return (game = visibleWindowOfGame(L"ZoravelWindow", 447 * k, 315 * k)) != nullptr; }))
         failNow("the game window shows");
     GetWindowThreadProcessId(game, &g_gamePid);
     SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, onEvent, g_gamePid, 0, WINEVENT_OUTOFCONTEXT);
@@ -512,7 +515,7 @@ int main()
         check("Start New's shortcut is S", take(b) == "S");
     }
 
-    // Start New where the window shows it (12, 169, 116 x 65 of the client area, at 1x), and
+    // Start New where the window shows it (12, 169, 116 x 65 of the client area, in pixels), and
     // found there by position.
     {
         POINT origin{0, 0};
@@ -521,10 +524,10 @@ int main()
         const LONG id = start().id;
         win.root->accLocation(&l, &t, &w, &h, childId(id));
         check("Start New's location is its place on the screen",
-              l == origin.x + 12 && t == origin.y + 169 && w == 116 && h == 65);
+              l == origin.x + 12 * k && t == origin.y + 169 * k && w == 116 * k && h == 65 * k);
         VARIANT at;
         VariantInit(&at);
-        win.root->accHitTest(origin.x + 70, origin.y + 200, &at);
+        win.root->accHitTest(origin.x + 70 * k, origin.y + 200 * k, &at);
         check("the hit test at Start New's middle finds it", at.vt == VT_I4 && at.lVal == id);
         VariantClear(&at);
     }
@@ -656,7 +659,7 @@ int main()
     check("About's default action is taken", item(ROLE_SYSTEM_PUSHBUTTON, "About Zoravel").press());
     HWND about = nullptr;
     if (check("the About window shows",
-              waitFor(5, [&] { return (about = visibleWindowOfGame(L"ZoravelWindow", 291, 238)) != nullptr; }))) {
+              waitFor(5, [&] { return (about = visibleWindowOfGame(L"ZoravelWindow", 291 * k, 238 * k)) != nullptr; }))) {
         Tree box;
         if (check("About answers WM_GETOBJECT", box.open(about))) {
             const Item self{box.root, CHILDID_SELF};

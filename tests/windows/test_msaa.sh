@@ -4,9 +4,10 @@
 # children by role and name, plays a game to a win through their default actions, reads the
 # scores from the board's text, answers the win and record messages and leaves by Exit; the game
 # must end with status 0 and the won time saved.
-# Usage: test_msaa.sh ZORAVEL.EXE MSAA_CLIENT.EXE   ($WINEPREFIX: the run's prefix)
+# Usage: test_msaa.sh ZORAVEL.EXE MSAA_CLIENT.EXE [DENSITY]   ($WINEPREFIX: the run's prefix;
+# DENSITY: the ratio the prefix's dpi gives the game, 1 unless given)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
-CLIENT=$2
+CLIENT=$2 DENSITY=${3:-1}
 : "${WINEPREFIX:?the prefix of the test run}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 SETTINGS="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Zoravel.Ini"
@@ -17,7 +18,7 @@ pointer_to 5 5 # no hint over the window
 wine "$ZORAVEL" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 # Into a file: a console helper of Wine's may keep a pipe open after the client has left.
-timeout -k 5 120 wine "$CLIENT" >"$WORK/client.log" 2>&1
+timeout -k 5 120 wine "$CLIENT" "$DENSITY" >"$WORK/client.log" 2>&1
 STATUS=$?
 cat "$WORK/client.log"
 check "the client's checks pass (status $STATUS)" [ "$STATUS" = 0 ]
