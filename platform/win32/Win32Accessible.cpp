@@ -17,7 +17,7 @@ struct Libraries {
     bool loaded = false;
 };
 
-template <typename F> void resolve(HMODULE module, const char *name, F *out)
+template <typename F> void symbol(HMODULE module, const char *name, F *out)
 {
     *out = module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
 }
@@ -27,9 +27,9 @@ const Libraries &libraries()
     static Libraries l = [] {
         Libraries out;
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), oleaut = LoadLibraryW(L"oleaut32.dll");
-        resolve(oleacc, "LresultFromObject", &out.lresultFromObject);
-        resolve(oleacc, "AccessibleObjectFromWindow", &out.objectFromWindow);
-        resolve(oleaut, "SysAllocStringLen", &out.allocString);
+        symbol(oleacc, "LresultFromObject", &out.lresultFromObject);
+        symbol(oleacc, "AccessibleObjectFromWindow", &out.objectFromWindow);
+        symbol(oleaut, "SysAllocStringLen", &out.allocString);
         out.loaded = out.lresultFromObject && out.objectFromWindow && out.allocString;
         return out;
     }();
