@@ -12,6 +12,7 @@ constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
 } // namespace
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Accessible.h"
 #include <windowsx.h>
 #undef CreateWindow
 #undef DrawText
@@ -177,12 +178,19 @@ TWin32Port::TWin32Port()
 
 TWin32Port::~TWin32Port()
 {
-    for (auto &[id, w] : m_windows)
+    for (auto &[id, w] : m_windows) {
+        if (w.Access) {
+            w.Access->Detach();
+            w.Access->Release();
+        }
         if (w.Handle)
             ::DestroyWindow(w.Handle);
+    }
     m_windows.clear();
     if (m_messages)
         ::DestroyWindow(m_messages);
+    if (m_comReady)
+        CoUninitialize();
     for (auto &[key, f] : m_fonts)
         DeleteObject(f.Handle);
     if (m_textDc)
@@ -288,6 +296,10 @@ void TWin32Port::DestroyWindow(core::TWindowId id)
     w->Modal = false;
     updateModal(*w);
     HWND h = w->Handle;
+    if (w->Access) {
+        w->Access->Detach();
+        w->Access->Release();
+    }
     m_windows.erase(id);
     // Windows that still name it as their disabler are theirs to enable again.
     for (auto &[other, o] : m_windows)
@@ -672,12 +684,6 @@ core::TColor TWin32Port::SystemColor(int index)
     return core::TColor(GetSysColor(index & 0xFF));
 }
 
-void TWin32Port::SetAccessibleNodes(core::TWindowId id, std::vector<core::TAccessibleNode> nodes)
-{
-    if (Window *w = window(id))
-        w->Nodes = std::move(nodes);
-}
-
 // ---------------------------------------------------------------- text
 
 const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
@@ -875,6 +881,29 @@ intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, ui
         if (m_client)
             m_client->ActiveChanged(id, LOWORD(wParam) != WA_INACTIVE);
         break;
+    case WM_SETFOCUS:
+        // The system tells a reader of the window's focus; the control's is told after that.
+        if (w->Access)
+            PostMessageW(hwnd, TWin32Accessible::TellFocusMessage, 0, 0);
+        break;
+    case TWin32Accessible::TellFocusMessage:
+        for (const core::TAccessibleNode &n : w->Nodes)
+            if (n.States & core::asFocused)
+                AccessibleChanged(id, n.Id, core::acFocus);
+        return 0;
+    case WM_GETOBJECT:
+        if (DWORD(lParam) == DWORD(OBJID_CLIENT))
+            if (const intptr_t r = accessibleObject(id, *w, wParam))
+                return r;
+        break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETSCREENREADER)
+            screenReaderFlagChanged();
+        break;
+    case TWin32Accessible::ActionMessage:
+    case TWin32Accessible::FocusMessage:
+        accessibleRequest(id, *w, message, uint32_t(wParam));
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

@@ -16,6 +16,7 @@ struct HFONT__;
 struct HBITMAP__;
 struct tagRECT;
 struct tagSIZE;
+class TWin32Accessible;
 
 // The whole ratio of device pixels a pixel at `dpi` (96 a pixel), rounded to the nearest whole
 // number as on Linux (150 % is 2x); the pictures' density follows from it (PictureDensity).
@@ -31,8 +32,8 @@ HICON__ *IconOf(const core::TPixelSurface &image);
 
 // The port on the plain Win32 API (the W functions): one popup or overlapped window per form,
 // its client area showing the core's surface, input as the window messages bring it, timers of
-// a message-only window, and text through GDI. Screen readers (MSAA) are not answered yet: the
-// accessibility calls keep the nodes and tell no one.
+// a message-only window, and text through GDI. Screen readers meet each window's client area
+// through Active Accessibility (TWin32Accessible), made once a reader listens.
 class TWin32Port : public core::TPort {
 public:
     TWin32Port();
@@ -73,8 +74,9 @@ public:
     int Density() override;
     core::TColor SystemColor(int index) override;
     void SetAccessibleNodes(core::TWindowId window, std::vector<core::TAccessibleNode> nodes) override;
-    void AccessibleChanged(core::TWindowId, uint32_t, uint8_t) override {}
-    void Announce(core::TWindowId, std::string_view) override {}
+    void AccessibleChanged(core::TWindowId window, uint32_t node, uint8_t changes) override;
+    void Announce(core::TWindowId window, std::string_view text) override;
+    bool ScreenReaderActive() override;
     core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
     void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
                   std::string_view utf8, const core::TRect &clip) override;
@@ -91,6 +93,7 @@ private:
         const core::TPixelSurface *Surface = nullptr;
         std::vector<core::TWindowId> Disabled; // the windows its modal showing disabled
         std::vector<core::TAccessibleNode> Nodes;
+        TWin32Accessible *Access = nullptr; // one reference, made once a reader listens
     };
     struct Font {
         HFONT__ *Handle = nullptr;
@@ -106,6 +109,9 @@ private:
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
     void sessionEnds();
+    intptr_t accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam);
+    void accessibleRequest(core::TWindowId id, Window &w, unsigned message, uint32_t node);
+    void screenReaderFlagChanged();
 
     core::TPortClient *m_client = nullptr;
     std::map<core::TWindowId, Window> m_windows;
@@ -115,6 +121,8 @@ private:
     core::TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
     bool m_watchSignals = false, m_sessionEnded = false;
+    bool m_readerAsked = false, m_comReady = false;
+    int m_readerFlag = -1; // SPI_GETSCREENREADER's, -1 until read
     int m_density = 0;
     unsigned m_dpi = 0; // the screen's, which m_density rounds
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;

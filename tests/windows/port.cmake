@@ -14,7 +14,7 @@ target_link_libraries(cover PRIVATE gdi32)
 set_target_properties(cover PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
 if(CMAKE_OBJDUMP)
   add_test(NAME win32_port_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${CMAKE_OBJDUMP}
-    $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client>)
+    $<TARGET_FILE:win32_port_test> $<TARGET_FILE:port_client> $<TARGET_FILE:msaa_client>)
   set_tests_properties(win32_port_imports PROPERTIES TIMEOUT 60 LABELS "windows")
 endif()
 # The settings file's reads and saves on the file system's own calls.
@@ -29,3 +29,7 @@ set_tests_properties(win32_files_test PROPERTIES TIMEOUT 60 LABELS "windows")
 add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
 target_link_options(win_probe PRIVATE -municode)
 set_target_properties(win_probe PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
+# A screen reader's client of Zoravel.exe through Active Accessibility (test_msaa.sh runs it).
+add_executable(msaa_client ${CMAKE_CURRENT_LIST_DIR}/msaa_client.cpp)
+target_link_libraries(msaa_client PRIVATE oleacc ole32 oleaut32 user32)
+set_target_properties(msaa_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
