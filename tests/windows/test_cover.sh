@@ -4,7 +4,6 @@
 # it uncovers is exposed).
 # Usage: test_cover.sh ZORAVEL.EXE COVER.EXE   ($WINEPREFIX: the run's prefix)
 set -euo pipefail
-: "${WINEPREFIX:?the prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/session.sh"
 export ZORAVEL_E2E_LAUNCHER=wine ZORAVEL_COVER="wine ${2:?usage: test_cover.sh ZORAVEL.EXE COVER.EXE}"
 exec bash "$(dirname "$0")/../e2e/test_cover.sh" "$1"

@@ -11,8 +11,7 @@
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 source "$(dirname "$0")/../e2e/icons.sh"
 ORACLE=$2 PROBE=$3
-: "${WINEPREFIX:?the prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/session.sh"
 SETTINGS="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Zoravel.Ini"
 
 # The screen's density is the user's LogPixels; the prefix's own value comes back at the end, so
@@ -108,9 +107,6 @@ about_at() {
 }
 
 PIXEL_RUNS=0
-# The server of a test before may still run, with a desktop on that test's display, which ours
-# would join: it ends a few seconds after its last program.
-timeout 30 wineserver -w
 start_x 2560x1600x24
 read_dpi
 

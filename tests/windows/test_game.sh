@@ -9,8 +9,7 @@
 # Usage: test_game.sh ZORAVEL.EXE GAME_ORACLE   ($WINEPREFIX: the run's prefix)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 ORACLE=$2
-: "${WINEPREFIX:?the prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/session.sh"
 APPDATA_DIR="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"
 WINDOWS_DIR="$WINEPREFIX/drive_c/windows"
 SETTINGS="$APPDATA_DIR/Zoravel.Ini"

@@ -8,8 +8,7 @@
 # DENSITY: the ratio the prefix's dpi gives the game, 1 unless given)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 CLIENT=$2 DENSITY=${3:-1}
-: "${WINEPREFIX:?the prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/session.sh"
 SETTINGS="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Zoravel.Ini"
 rm -f "$SETTINGS"
 

@@ -8,8 +8,7 @@
 # Usage: test_port_client.sh PORT_CLIENT.exe TEXT_ORACLE   ($WINEPREFIX: the run's prefix)
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 CLIENT=$1 ORACLE=$2
-: "${WINEPREFIX:?the prefix of the test run}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/session.sh"
 W=240 H=160
 APPDATA_DIR="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"
 SESSION_FILE="$APPDATA_DIR/Zoravel port client.txt"
