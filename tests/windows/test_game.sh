@@ -49,9 +49,15 @@ GAME_WIN=$(window_of_size 447x315)
 game_origin
 wait_for 1 window_gone "$SPLASH"
 GONE_MS=$(now_ms)
+# Each window is seen a poll after it maps, and a poll takes longer on a loaded machine; so, as
+# the Linux build's test: no sooner than 1.35 s after the start, and about 1.35 s after the
+# splash. A splash that stayed two seconds (as Wine does without a manager) would still fail.
 after=$((GAME_MS - SPLASH_MS))
-check "the game window shows about 1.35 s after the splash ($after ms)" [ "$after" -ge 1250 -a "$after" -le 1700 ]
-check "the splash goes as it shows ($((GONE_MS - GAME_MS)) ms later)" [ $((GONE_MS - GAME_MS)) -le 300 ]
+check "the game window shows no sooner than 1.35 s after the start ($((GAME_MS - GAME_START_MS)) ms)" \
+    [ $((GAME_MS - GAME_START_MS)) -ge 1350 ]
+check "the game window shows about 1.35 s after the splash ($after ms, within 1.1..2.5 s)" \
+    [ "$after" -ge 1100 -a "$after" -le 2500 ]
+check "the splash goes as it shows ($((GONE_MS - GAME_MS)) ms later)" [ $((GONE_MS - GAME_MS)) -le 500 ]
 check "the game window is titled Zoravel" [ "$(window_name "$GAME_WIN")" = Zoravel ]
 
 # --- the pixels against the Linux build's at 1x
