@@ -139,6 +139,17 @@ def main():
         tree.read()
         check(not Tree.props(tree.one('button', 'Pause')).get('disabled') and
               not Tree.props(tree.one('button', 'Penguin')).get('disabled'), 'Pause and the animals are enabled')
+        # The page cannot tell a screen reader's player from a sighted one: Tab goes between
+        # the two buttons only, and the focus a reader follows goes with it.
+        def focused_names(t):
+            return [n.get('name', {}).get('value') for n in t.focused() if n['role']['value'] != 'RootWebArea']
+
+        stops, before = [], focused_names(tree.read())
+        for _ in range(3):
+            page.key('Tab', 'Tab', 9)
+            before = wait(tree, lambda t: focused_names(t) if focused_names(t) != before else None)
+            stops.append(before)
+        check(stops == [['Pause'], ['Start New'], ['Pause']], f'Tab from Start New: Pause, Start New, Pause: {stops}')
         page.key('z', 'KeyZ', 90, '', modifiers=3)
         shown = wait(tree, lambda t: (t.items('Answer') or [None])[0])
         names = [a.strip().lower() for a in shown.split(',')] if shown else []
