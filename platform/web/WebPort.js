@@ -406,6 +406,13 @@ mergeInto(LibraryManager.library, {
     },
     // Whole pixels: the font's ascent and descent as the browser rounds them, which is as the
     // desktop's font engine does; the advance rounded. The average width is the letters'.
+    // Each character's advance rounded to whole pixels, as the desktop's hinted glyphs advance:
+    // where the characters go, and so where a line breaks, as on Linux.
+    advances: function(ctx, text) {
+      var out = [];
+      for (var ch of text) out.push(Math.round(ctx.measureText(ch).width));
+      return out;
+    },
     metrics: function(family, size, style, text) {
       var ctx = WebPort.context();
       ctx.font = WebPort.font(family, size, style);
@@ -413,7 +420,8 @@ mergeInto(LibraryManager.library, {
       var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
       var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
       var average = Math.round(ctx.measureText(letters).width / letters.length);
-      return [Math.round(m.width), ascent + descent, ascent, average];
+      var width = WebPort.advances(ctx, text).reduce(function(a, b) { return a + b; }, 0);
+      return [width, ascent + descent, ascent, average];
     }
   },
 
@@ -749,6 +757,10 @@ mergeInto(LibraryManager.library, {
     // Esc, and the box's closing otherwise: No for a question, else OK. A button's key, alone or
     // with Alt, presses it.
     d.addEventListener('cancel', function(e) { e.preventDefault(); answer(escape); });
+    // A press beside the buttons (on the game beneath, too) leaves the focus where it is.
+    d.addEventListener('mousedown', function(e) {
+      if (!e.target.closest('button')) e.preventDefault();
+    });
     d.addEventListener('keydown', function(e) {
       if (e.ctrlKey || e.metaKey || e.repeat) return;
       var k = (e.key || '').toUpperCase();
@@ -944,7 +956,11 @@ mergeInto(LibraryManager.library, {
     ctx.font = WebPort.font(fam, size, style);
     ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = '#000';
-    ctx.fillText(s, x, y + m[2]);
+    var at = x, i = 0, steps = WebPort.advances(ctx, s);
+    for (var ch of s) {
+      ctx.fillText(ch, at, y + m[2]);
+      at += steps[i++];
+    }
     if (style & 4) {
       var thick = Math.max(1, Math.round(size / 14));
       ctx.fillRect(x, y + m[2] + 1, m[0], thick);

@@ -27,8 +27,10 @@ class Tree:
         self.nodes = []
 
     def read(self):
-        self.nodes = [n for n in self.page.call('Accessibility.getFullAXTree')['nodes'] if not n.get('ignored')]
-        self.by_id = {n['nodeId']: n for n in self.nodes}
+        every = self.page.call('Accessibility.getFullAXTree')['nodes']
+        self.nodes = [n for n in every if not n.get('ignored')]
+        # A text is read through the plain containers the tree leaves out, as a reader reads it.
+        self.by_id = {n['nodeId']: n for n in every}
         return self
 
     @staticmethod
@@ -51,7 +53,8 @@ class Tree:
             if not child:
                 continue
             if child['role']['value'] == 'StaticText':
-                out.append(child.get('name', {}).get('value', ''))
+                if not child.get('ignored'):
+                    out.append(child.get('name', {}).get('value', ''))
             else:
                 out.append(self.text(child))
         return ''.join(out)

@@ -87,23 +87,49 @@ def linux_pixels(k, tmp):
 
 
 def unlike_linux(img, k, tmp):
-    """How the screenshot's window differs from the Linux build's: the pixels that differ beyond
-    a pixel (k device pixels) of the text, the first of them, and the text's pixel count."""
+    """How the screenshot's window differs from the Linux build's outside the text: the pixels
+    that differ beyond the text's boxes (each run of glyphs less than 4 pixels apart, with a pixel
+    around it, as the two renderers place and shape glyphs apart), the first of them, and the
+    text's pixel count."""
     (w, h, want), (_, _, plain) = linux_pixels(k, tmp)
     got = img[2]
     if (img[0], img[1]) != (w, h):
         return -1, None, 0
-    text = bytearray(w * h)
+    cw, ch = w // k, h // k
+    text, count = bytearray(cw * ch), 0
     for y in range(h):
         row = slice(3 * w * y, 3 * w * (y + 1))
         if want[row] != plain[row]:
             for x in range(w):
                 i = 3 * (y * w + x)
                 if want[i:i + 3] != plain[i:i + 3]:
-                    text[y * w + x] = 1
-    def near_text(x, y):
-        return any(text[v * w + u] for v in range(max(0, y - k), min(h, y + k + 1))
-                   for u in range(max(0, x - k), min(w, x + k + 1)))
+                    text[(y // k) * cw + x // k] = 1
+                    count += 1
+    # The runs: text pixels joined across gaps under 4 pixels, their boxes grown by a pixel.
+    joined = bytearray(cw * ch)
+    for n, t in enumerate(text):
+        if t:
+            y, x = divmod(n, cw)
+            for u in range(x, min(cw, x + 4)):
+                joined[y * cw + u] = 1
+    boxed, seen = bytearray(cw * ch), bytearray(cw * ch)
+    for n in range(cw * ch):
+        if not joined[n] or seen[n]:
+            continue
+        todo, seen[n] = [n], 1
+        x0 = x1 = n % cw
+        y0 = y1 = n // cw
+        while todo:
+            m = todo.pop()
+            y, x = divmod(m, cw)
+            x0, x1, y0, y1 = min(x0, x), max(x1, x), min(y0, y), max(y1, y)
+            for v, u in ((y - 1, x), (y + 1, x), (y, x - 1), (y, x + 1)):
+                if 0 <= v < ch and 0 <= u < cw and joined[v * cw + u] and not seen[v * cw + u]:
+                    seen[v * cw + u] = 1
+                    todo.append(v * cw + u)
+        for v in range(max(0, y0 - 1), min(ch, y1 + 2)):
+            for u in range(max(0, x0 - 1), min(cw, x1 + 2)):
+                boxed[v * cw + u] = 1
     off, first = 0, None
     for y in range(h):
         row = slice(3 * w * y, 3 * w * (y + 1))
@@ -111,11 +137,11 @@ def unlike_linux(img, k, tmp):
             continue
         for x in range(w):
             i = 3 * (y * w + x)
-            if got[i:i + 3] != want[i:i + 3] and not near_text(x, y):
+            if got[i:i + 3] != want[i:i + 3] and not boxed[(y // k) * cw + x // k]:
                 off += 1
                 if first is None:
                     first = (x, y, got[i:i + 3].hex(), want[i:i + 3].hex())
-    return off, first, sum(text)
+    return off, first, count
 
 
 def crop(img, x, y, w, h):
@@ -525,11 +551,9 @@ def main():
 
         # ---- dense screens: the game drawn at 2 and 3 device pixels a pixel with the art of
         # that density
-        # (each from a fresh store, so that the best time shows as on the Linux build's window)
         for k in (2, 3):
             game.k = k
             page.call('Emulation.setDeviceMetricsOverride', width=VIEW_W, height=VIEW_H, deviceScaleFactor=k, mobile=False)
-            page.eval('localStorage.removeItem("Zoravel.Ini")')
             game.load(url)
             r = page.rect(f'canvas[data-window="{game.id}"]')
             check(r[2:4] == [GAME_W, GAME_H], f'at {k}x the window keeps its size in the page: {r[:4]}')
@@ -545,8 +569,6 @@ def main():
             check(seconds is not None and 0 not in answer and [game.entry(img, 1, e) for e in range(1, 5)] == answer,
                   f'at {k}x a game is won, its row and the answer drawn with the {k}x animals: {answer}')
             check([game.board_mark(img, 1, m) for m in range(1, 5)] == ['tick'] * 4, f'at {k}x the ticks are the {k}x ones')
-        # The phone's page reads the record the 3x game saved as it was left.
-        best = seconds if seconds is not None else best
         game.k = 1
 
         # ---- a phone's narrow page: the window shrunk whole, fingers for the mouse, no zoom
