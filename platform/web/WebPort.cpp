@@ -637,7 +637,19 @@ int TWebPort::Density()
     return m_density;
 }
 
-TColor TWebPort::SystemColor(int index) { return ClassicSystemColor(index); }
+// The Linux desktop's light palette, which the Linux build's windows are drawn in when no theme
+// sets another: a page has no system colours of its own.
+TColor TWebPort::SystemColor(int index)
+{
+    switch (index) {
+    case 5: return clWhite;                  // window
+    case 8: return clBlack;                  // window text
+    case 16: return RGBColor(159, 159, 159); // button shadow
+    case 18: return clBlack;                 // button text
+    case 20: return clWhite;                 // button highlight
+    default: return RGBColor(239, 239, 239); // button face, and the rest
+    }
+}
 
 void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nodes)
 {
@@ -678,9 +690,9 @@ void TWebPort::Announce(TWindowId id, std::string_view text)
 
 TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)
 {
-    int32_t m[4] = {};
+    int32_t m[5] = {};
     webport_measure(font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style, terminated(utf8).c_str(), m);
-    return TTextMetrics{m[0], m[1], m[2], m[3]};
+    return TTextMetrics{m[0], m[1], m[2], m[3], m[4]};
 }
 
 void TWebPort::DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,

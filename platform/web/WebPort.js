@@ -421,7 +421,13 @@ mergeInto(LibraryManager.library, {
       var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
       var average = Math.round(ctx.measureText(letters).width / letters.length);
       var width = WebPort.advances(ctx, text).reduce(function(a, b) { return a + b; }, 0);
-      return [width, ascent + descent, ascent, average];
+      // A text box sets its lines the unrounded height apart, rounded up as a whole: the height
+      // read a hundredfold, where the browser's rounding is lost.
+      ctx.font = WebPort.font(family, size * 100, style);
+      var big = ctx.measureText(text || 'x');
+      var exact = (big.fontBoundingBoxAscent + big.fontBoundingBoxDescent) / 100;
+      var leading = Math.max(0, Math.ceil(exact - 0.001) - ascent - descent);
+      return [width, ascent + descent, ascent, average, leading];
     }
   },
 

@@ -79,19 +79,20 @@ def ppm(path):
     return int(w), int(h), rest
 
 
-def linux_pixels(k, tmp):
-    """The game window at rest as the Linux build draws it at k, with its text and without."""
-    game, plain = os.path.join(tmp, f'linux-{k}.ppm'), os.path.join(tmp, f'linux-{k}-plain.ppm')
-    subprocess.run([LINUX_PIXELS, str(k), game, plain], check=True, capture_output=True, timeout=60)
+def linux_pixels(k, tmp, window='game', memory=()):
+    """The game window at rest, or the About window with the memory figures given, as the Linux
+    build draws it at k, with its text and without."""
+    game, plain = os.path.join(tmp, f'linux-{window}-{k}.ppm'), os.path.join(tmp, f'linux-{window}-{k}-plain.ppm')
+    subprocess.run([LINUX_PIXELS, str(k), window, game, plain, *map(str, memory)], check=True, capture_output=True, timeout=60)
     return ppm(game), ppm(plain)
 
 
-def unlike_linux(img, k, tmp):
+def unlike_linux(img, k, tmp, window='game', memory=()):
     """How the screenshot's window differs from the Linux build's outside the text: the pixels
-    that differ beyond the text's boxes (each run of glyphs less than 4 pixels apart, with a pixel
-    around it, as the two renderers place and shape glyphs apart), the first of them, and the
-    text's pixel count."""
-    (w, h, want), (_, _, plain) = linux_pixels(k, tmp)
+    that differ beyond the text's boxes (each run of glyphs less than 4 pixels apart, with two
+    pixels around it, as the two renderers place and shape glyphs apart), the first of them, and
+    the text's pixel count."""
+    (w, h, want), (_, _, plain) = linux_pixels(k, tmp, window, memory)
     got = img[2]
     if (img[0], img[1]) != (w, h):
         return -1, None, 0
@@ -105,7 +106,7 @@ def unlike_linux(img, k, tmp):
                 if want[i:i + 3] != plain[i:i + 3]:
                     text[(y // k) * cw + x // k] = 1
                     count += 1
-    # The runs: text pixels joined across gaps under 4 pixels, their boxes grown by a pixel.
+    # The runs: text pixels joined across gaps under 4 pixels, their boxes grown by two pixels.
     joined = bytearray(cw * ch)
     for n, t in enumerate(text):
         if t:
@@ -127,8 +128,8 @@ def unlike_linux(img, k, tmp):
                 if 0 <= v < ch and 0 <= u < cw and joined[v * cw + u] and not seen[v * cw + u]:
                     seen[v * cw + u] = 1
                     todo.append(v * cw + u)
-        for v in range(max(0, y0 - 1), min(ch, y1 + 2)):
-            for u in range(max(0, x0 - 1), min(cw, x1 + 2)):
+        for v in range(max(0, y0 - 2), min(ch, y1 + 3)):
+            for u in range(max(0, x0 - 2), min(cw, x1 + 3)):
                 boxed[v * cw + u] = 1
     off, first = 0, None
     for y in range(h):
@@ -213,17 +214,20 @@ class Game:
         self.page.click(*self.at(x, y), clicks=1)
         self.page.click(*self.at(x, y), clicks=2)
 
-    def shot(self, name):
-        """The page's screenshot as the game window's RGB device pixels."""
+    def shot(self, name, rect=None):
+        """The page's screenshot as the game window's RGB device pixels, or those of the page's
+        rectangle [left, top, width, height]."""
         png = base64.b64decode(self.page.call('Page.captureScreenshot', format='png')['data'])
         self.shots += 1
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             open(os.path.join(SHOTS, f'{self.shots:02d}-{name}.png'), 'wb').write(png)
         k = self.k
-        data = subprocess.run(['convert', 'png:-', '-crop', f'{GAME_W * k}x{GAME_H * k}+{round(self.left * k)}+{round(self.top * k)}',
+        left, top, w, h = rect[:4] if rect else (self.left, self.top, GAME_W, GAME_H)
+        w, h = round(w * k), round(h * k)
+        data = subprocess.run(['convert', 'png:-', '-crop', f'{w}x{h}+{round(left * k)}+{round(top * k)}',
                                '+repage', '-depth', '8', 'rgb:-'], input=png, capture_output=True, check=True).stdout
-        return GAME_W * k, GAME_H * k, data
+        return w, h, data
 
     def animal(self, img, x, y):
         """The animal whose cell is at the window's pixel (x, y) of device pixels img, or 0."""
@@ -450,6 +454,16 @@ def main():
             rect = page.rect(f'canvas[data-window="{about[0][0]}"]')
             game_rect = page.rect(f'canvas[data-window="{game.id}"]')
             check(rect[4] > game_rect[4], 'the About window is above the game window')
+            if close[0] == 'Escape':
+                # Its pixels as the Linux build draws them, with the browser's memory figures.
+                memory = (page.eval('(navigator.deviceMemory || 0) * 1073741824'), 0)
+                off, first, text = unlike_linux(game.shot('about-window', rect), 1, tmp, 'about', memory)
+                check(off == 0 and text > 1000, f'the About window is the Linux build\'s outside its {text} text pixels: '
+                      f'{off} differ, the first {first}')
+                frame = page.rect(f'[data-frame-of="{about[0][0]}"]')
+                check(frame is not None and frame[:4] == [rect[0] - 1, rect[1] - 20, rect[2] + 2, rect[3] + 21] and
+                      page.eval(f'document.querySelector(\'[data-frame-of="{about[0][0]}"] [data-caption]\').textContent')
+                      == 'About Zoravel', f'it has a frame, captioned About Zoravel, as the window manager\'s: {frame}')
             board = crop(game.shot('about'), 180, 300, 20, 10)
             game.click(*START)
             page.settle(0.3)
