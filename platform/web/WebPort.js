@@ -781,8 +781,13 @@ mergeInto(LibraryManager.library, {
     ++WebPort.boxesOpen;
     d.showModal();
     if (first) first.focus();
-    // Centred on the window it belongs to (the game window), at whole pixels, within the page.
+    // Whole pixels across and down, as a window is; centred on the window it belongs to (the
+    // game window), within the page.
     var r = d.getBoundingClientRect();
+    d.style.boxSizing = 'border-box';
+    d.style.width = Math.ceil(r.width) + 'px';
+    d.style.height = Math.ceil(r.height) + 'px';
+    r = d.getBoundingClientRect();
     var on = WebPort.windows[owner];
     var cx = window.innerWidth / 2, cy = window.innerHeight / 2;
     if (on && on.canvas.style.display !== 'none') {
