@@ -763,11 +763,21 @@ mergeInto(LibraryManager.library, {
     // Esc, and the box's closing otherwise: No for a question, else OK. A button's key, alone or
     // with Alt, presses it.
     d.addEventListener('cancel', function(e) { e.preventDefault(); answer(escape); });
+    // A browser that closes the box itself (its close watcher) has it answered as by Esc.
+    d.addEventListener('close', function() { answer(escape); });
     // A press beside the buttons (on the game beneath, too) leaves the focus where it is.
     d.addEventListener('mousedown', function(e) {
       if (!e.target.closest('button')) e.preventDefault();
     });
     d.addEventListener('keydown', function(e) {
+      // Tab and Shift+Tab go round the buttons, as in the desktop's box, not out to the browser.
+      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        var all = Array.from(row.querySelectorAll('button'));
+        var at = all.indexOf(document.activeElement);
+        all[(at + (e.shiftKey ? all.length - 1 : 1) + all.length) % all.length].focus();
+        return;
+      }
       if (e.ctrlKey || e.metaKey || e.repeat) return;
       var k = (e.key || '').toUpperCase();
       var hit = buttons.find(function(b) { return b[1] && b[1] === k; });

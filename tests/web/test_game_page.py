@@ -545,8 +545,11 @@ def main():
         # Modal: the game beneath takes no double-click meanwhile.
         game.double_click(ANIMAL_X, ANIMAL_TOPS[1] + 8)
         page.settle(0.2)
-        page.key('Tab', 'Tab', 9)
-        check(game.box_look()['focused'] == 'No', 'Tab moves to No')
+        focus = []
+        for _ in range(3):
+            page.key('Tab', 'Tab', 9)
+            focus.append(game.box_look()['focused'])
+        check(focus == ['No', 'Yes', 'No'], f'Tab goes round the buttons: {focus}')
         page.key(' ', 'Space', 32, ' ')
         check(game.box_gone(), 'Space on No answers the exit question')
         game.double_click(ANIMAL_X, ANIMAL_TOPS[0] + 16)
