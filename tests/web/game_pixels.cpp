@@ -5,12 +5,11 @@
 // known; the browser's screenshots are held against both. The About window shows the memory
 // figures given (the browser's).
 // Usage: game_pixels K game|about OUT.ppm PLAIN.ppm [TOTAL_BYTES LOAD_PERCENT]
+#include "app/About.h"
 #include "platform/Application.h"
 #include "platform/PortClient.h"
-#include "platform/null/NullPort.h"
-#include "app/About.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/qt/QtText.h"
+#include "tests/support/LinuxTextPort.h"
 #include "tests/windows/Ppm.h"
 #include "window/Form1.h"
 #include <QApplication>
@@ -20,22 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TLinuxTextPort : public core::TNullPort {
-public:
-    explicit TLinuxTextPort(int density) : TNullPort(density) {}
-    bool Text = true;
-    core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override
-    {
-        return QtTextRenderer().MeasureText(font, utf8);
-    }
-    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
-                  std::string_view utf8, const core::TRect &clip) override
-    {
-        if (Text)
-            QtTextRenderer().DrawText(surface, x, y, font, color, utf8, clip);
-    }
-};
 
 // The window's device pixels.
 ppm::Rgb draw(TLinuxTextPort &port, TForm &form, bool text)
