@@ -342,7 +342,7 @@ def check_box(look, kind):
     check(look['buttons'] == buttons and look['keys'] == keys and look['default'] == default and look['focused'] == default[0],
           f'the {kind} box\'s buttons, their keys, the default with the focus: {look}')
     client = (look['rect'][2] - 2, look['rect'][3] - 21)
-    check(all(abs(a - b) <= 3 for a, b in zip(client, size)), f'the {kind} box is {size} as on Linux: {client}')
+    check(all(abs(a - b) <= 2 for a, b in zip(client, size)), f'the {kind} box is {size} as on Linux: {client}')
     r, g = look['rect'], look['game']
     check(abs(r[0] + r[2] / 2 - g[0] - g[2] / 2) <= 1 and abs(r[1] + r[3] / 2 - g[1] - g[3] / 2) <= 1 and
           all(float(v).is_integer() for v in r), f'the {kind} box is centred on the game window at whole pixels: {r} on {g}')
