@@ -1,10 +1,11 @@
-# Writes PAGE/sw.js from TEMPLATE, its cache named after the contents of the page's files (the
-# shell SHELL and every file under art/), so that each new build of the page is cached anew:
+# Writes PAGE/sw.js from TEMPLATE, its cache named after the contents of every file of the page,
+# so that each new build of the page is cached anew; SHELL are the files it caches at install:
 # cmake -DPAGE=... -DTEMPLATE=... "-DSHELL=index.html;zoravel.js;..." -P WebWorker.cmake
 set(hashes "")
-file(GLOB_RECURSE art RELATIVE ${PAGE} ${PAGE}/art/*)
-list(SORT art)
-foreach(f ${SHELL} ${art})
+file(GLOB_RECURSE files RELATIVE ${PAGE} ${PAGE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+foreach(f ${files})
   file(SHA256 ${PAGE}/${f} h)
   string(APPEND hashes "${f} ${h}\n")
 endforeach()
