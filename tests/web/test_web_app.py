@@ -3,10 +3,12 @@
 127.0.0.1 to headless Chromium over the DevTools protocol: the folder and its zip; at 2x the
 denser art fetched, and nothing from any other origin; at 1x no dense file fetched; the web app
 manifest found and valid with no installability error, its icons of their sizes; the service
-worker active and in control; then with the server gone and the network cut off, a reload that
-still starts the game and plays it to a win, at 1x and at 2x with the dense art.
+worker active and in control; then, with the server answering nothing and the browser offline,
+reloads that still start the game and play it to a win, at 1x and at 2x with the dense art.
 
     test_web_app.py SOURCE_DIR WEB_BUILD_DIR ASSETS_DIR"""
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -14,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zipfile
 
@@ -21,12 +24,36 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 SOURCE, BUILD, ASSETS = sys.argv[1:4]
 sys.argv[1:] = [os.path.join(BUILD, 'page'), ASSETS]  # the game page test's own arguments
-from devtools import Page, check, outcome, serve, start_browser  # noqa: E402
+from devtools import Page, check, outcome, start_browser  # noqa: E402
 from test_game_page import VIEW_H, VIEW_W, WATCH, Game  # noqa: E402
 
 DENSE = sorted(f for f in os.listdir(ASSETS) if '@2x.' in f or '@3x.' in f)
 WANTED = sorted(['index.html', 'zoravel.js', 'zoravel.wasm', 'sw.js', 'manifest.webmanifest', 'zoravel-192.png',
                  'zoravel-512.png'] + ['art/' + f for f in DENSE])
+
+
+class Host:
+    """A static server of `folder` on 127.0.0.1 whose network can be cut: then it keeps its port
+    (which nothing else may take meanwhile) but drops every connection unanswered."""
+
+    def __init__(self, folder):
+        cut = self.cut = threading.Event()
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
+
+            # Asked at each request: the browser opens connections ahead of its requests.
+            def do_GET(self):
+                if cut.is_set():
+                    self.close_connection = True
+                else:
+                    super().do_GET()
+
+            def log_message(self, *args):
+                pass
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=folder))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.origin = f'http://127.0.0.1:{self.server.server_address[1]}'
 
 
 def png_size(data):
@@ -89,11 +116,10 @@ def play(page, game, what):
 
 def main():
     tmp = tempfile.mkdtemp(prefix='zoravel-webapp.')
-    server, browser = None, None
+    host, browser = None, None
     try:
-        folder = package(tmp)
-        server = serve(folder)
-        origin = f'http://127.0.0.1:{server.server_address[1]}'
+        host = Host(package(tmp))
+        origin = host.origin
         url = origin + '/'
         browser, ws = start_browser(tmp, VIEW_W, VIEW_H)
         page = Watched(ws)
@@ -137,15 +163,13 @@ def main():
         check(errors == [], f'Chromium finds the app installable: {errors}')
         check(page.eval('navigator.serviceWorker.controller !== null'), 'the service worker controls the page')
 
-        # ---- the network cut off: the server gone and the browser offline
-        server.shutdown()
-        server.server_close()
-        server = None
+        # ---- the network cut off: the server answering nothing and the browser offline
+        host.cut.set()
         page.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
                   uploadThroughput=-1)
         got = [page.eval(f'fetch("{f}", {{cache: "no-store"}}).then(r => r.status, e => String(e))')
                for f in ('/zoravel.js', '/elsewhere.js')]
-        check(got[0] == 200 and got[1] != 200 and got[1] != 404,
+        check(got[0] == 200 and not isinstance(got[1], int),
               f'offline, the cache answers for the game and nothing answers for any other file: {got}')
         game.k = 1
         game.load(url)
@@ -160,8 +184,8 @@ def main():
                 browser.wait(10)
             except subprocess.TimeoutExpired:
                 browser.kill()
-        if server:
-            server.shutdown()
+        if host:
+            host.server.shutdown()
         shutil.rmtree(tmp, ignore_errors=True)
     return outcome()
 
