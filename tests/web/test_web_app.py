@@ -107,11 +107,13 @@ def at_density(page, game, k, url):
 
 def play(page, game, what):
     """Wins a game by the number keys; at a dense k, checks its row was drawn with that art."""
+    page.settle(0.3)
+    game.locate()  # where the page has placed the window by now
     seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
     img = game.shot(what)
     answer = [game.animal(img, 141 + 20 * i, 13) for i in range(4)]
     check(seconds is not None and 0 not in answer and [game.entry(img, 1, e) for e in range(1, 5)] == answer,
-          f'{what}: a game is won, its scored row and the answer drawn with the {game.k}x animals: {answer}')
+          f'{what}: a game is won ({seconds} s), its scored row and the answer drawn with the {game.k}x animals: {answer}')
 
 
 def main():
