@@ -11,5 +11,7 @@ struct TAssetFile {
 extern const TAssetFile AssetFiles[];
 extern const size_t AssetFileCount;
 
-// The embedded file `name`, or nothing.
+// The embedded file `name`, else the fetched one, or nothing.
 const TAssetFile *FindAssetFile(std::string_view name);
+// The file `name` that the program did not embed but was handed at start, or nothing.
+const TAssetFile *FetchedAssetFile(std::string_view name);

@@ -10,7 +10,7 @@ const TAssetFile *FindAssetFile(std::string_view name)
     for (size_t i = 0; i < AssetFileCount; ++i)
         if (name == AssetFiles[i].Name)
             return &AssetFiles[i];
-    return nullptr;
+    return FetchedAssetFile(name);
 }
 
 namespace {

@@ -58,6 +58,12 @@ bool readerActive()
     return PlatformPort().ScreenReaderActive();
 }
 
+// Whether the windows' descriptions are kept up to date for the port.
+bool described()
+{
+    return readerActive() || PlatformPort().AccessibleAlways();
+}
+
 // "&Start New" reads "Start New"; "&&" is a plain "&".
 std::string withoutAccelerator(const std::string &caption, std::string *key = nullptr)
 {
@@ -204,7 +210,7 @@ std::vector<core::TAccessibleNode> AccessibleNodes(const TForm *form)
 void TellAccessibleChanges()
 {
     g_flushPosted = false;
-    const bool active = readerActive();
+    const bool active = described();
     const std::vector<TControl *> controls = std::exchange(g_pending, {});
     std::map<const TForm *, std::vector<std::pair<uint32_t, uint8_t>>> changes = std::exchange(g_changes, {});
     for (TControl *c : controls) {
@@ -247,7 +253,7 @@ void SetAccessibleNews(TForm *form, std::function<std::string()> news)
 
 void AccessibleNewsDue(TForm *form)
 {
-    if (!form || !readerActive() || !g_news.count(form))
+    if (!form || !described() || !g_news.count(form))
         return;
     postFlush();
 }
@@ -268,7 +274,7 @@ void HideFromAccessibility(TControl *control)
 
 void AccessibleChanged(TControl *control)
 {
-    if (!control || !control->Owner() || !readerActive())
+    if (!control || !control->Owner() || !described())
         return;
     if (!g_seen.count(control))
         g_seen[control] = Seen{};
@@ -332,13 +338,13 @@ void AccessibleFormShown(TForm *form)
     for (TControl *c : form->Controls())
         if (!g_seen.count(c))
             g_seen[c] = snapshot(c);
-    if (readerActive())
+    if (described())
         sendNodes(form);
 }
 
 void AccessibleFormChanged(TForm *form)
 {
-    if (!readerActive() || !form->WindowId())
+    if (!described() || !form->WindowId())
         return;
     g_touched.insert(form);
     postFlush();
@@ -346,7 +352,7 @@ void AccessibleFormChanged(TForm *form)
 
 void AccessibleFocusChanged(TForm *form, TCustomControl *, TCustomControl *to)
 {
-    if (!readerActive() || !form->WindowId())
+    if (!described() || !form->WindowId())
         return;
     g_touched.insert(form);
     if (to)
@@ -401,7 +407,7 @@ void ScreenReaderChanged(bool active)
                     after->SetFocus();
             }
         }
-    if (active)
+    if (described())
         for (TForm *f : ShownForms())
             sendNodes(f);
 }

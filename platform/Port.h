@@ -203,6 +203,9 @@ public:
     // Whether a screen reader listens now (places only it needs, such as a stop of Tab, can
     // follow it); TPortClient::ScreenReaderChanged tells of a change.
     virtual bool ScreenReaderActive() { return false; }
+    // Whether the nodes, changes and announcements are wanted even with no screen reader known
+    // to listen: where the port cannot tell, and its mirror is always there to be read.
+    virtual bool AccessibleAlways() { return false; }
 };
 
 // The port the core runs on, set at start-up (a test may set another for a while). SetPort

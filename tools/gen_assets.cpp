@@ -1491,6 +1491,9 @@ int generate(const QString& outDir) {
   // the larger sizes of the icon theme, in full colour; not embedded in the game
   QDir(outDir).mkpath("hicolor");
   for (int size : {48, 64, 128, 256}) save(appIconAt(size), QString("hicolor/zoravel-%1.png").arg(size));
+  // and the sizes an installed web app asks of its manifest
+  QDir(outDir).mkpath("web");
+  for (int size : {192, 512}) save(appIconAt(size), QString("web/zoravel-%1.png").arg(size));
   return g_ok ? 0 : 1;
 }
 

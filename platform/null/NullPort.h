@@ -83,6 +83,7 @@ public:
     std::string Settings;                      // the settings directory; empty: the temporary one
     std::string GroupSeparator = ",";          // the digit grouping separator
     std::map<int, TColor> Palette;             // system colours by index; the classic ones elsewhere
+    bool AlwaysDescribed = false; // nodes kept up to date with no screen reader, as a page's mirror
     bool WatchesSignals = false, WatchesDisplay = false; // the ends WatchSessionEnd asked for
 
     // ---- TPort
@@ -118,6 +119,7 @@ public:
     int Density() override { return m_density; }
     TColor SystemColor(int index) override;
     bool ScreenReaderActive() override { return m_reader; }
+    bool AccessibleAlways() override { return AlwaysDescribed; }
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
     void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
     void Announce(TWindowId window, std::string_view text) override;

@@ -10,7 +10,7 @@
 extern "C" {
 void webport_init(const char *settingsDir, const char *settingsFile);
 int webport_ratio();
-void webport_create(uint32_t id, int splash, int hint);
+void webport_create(uint32_t id, int splash, int hint, int framed, int dialog);
 void webport_destroy(uint32_t id);
 void webport_title(uint32_t id, const char *title);
 void webport_size(uint32_t id, int width, int height, int density);
@@ -23,7 +23,7 @@ void webport_application(const char *title, const uint32_t *icon, int dw, int dh
 int webport_next_event(int32_t *event);
 int webport_pending();
 void webport_wait(double ms); // returns early when an event comes
-int webport_box_open(const char *caption, const char *text, int kind);
+int webport_box_open(const char *caption, const char *text, int kind, uint32_t owner);
 int webport_box_answer(int box);
 void webport_boxes_close();
 void webport_ax_nodes(uint32_t id, const char *json);
@@ -42,7 +42,7 @@ namespace core {
 namespace {
 
 // What the page queues, in the order of the ints webport_next_event writes.
-enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp, evAccessAction, evAccessFocus };
+enum EventType { evNone, evMouseDown, evMouseUp, evMouseMove, evKeyDown, evKeyUp, evAccessAction, evAccessFocus, evClose };
 struct Event {
     int32_t Type, Window, Button, X, Y, Shift, Key, Repeat;
     char Text[16];
@@ -171,7 +171,8 @@ TWindowId TWebPort::CreateWindow(const TWindowStyle &style)
     const TWindowId id = m_nextWindow++;
     m_windows[id].Style = style;
     m_stack.push_back(id);
-    webport_create(id, style.Splash, style.Hint);
+    const bool framed = !style.Frameless && !style.Splash && !style.Hint;
+    webport_create(id, style.Splash, style.Hint, framed, style.Dialog);
     restack();
     return id;
 }
@@ -430,6 +431,11 @@ bool TWebPort::handleEvents()
                 m_client->AccessibleFocus(target, it->Id);
             break;
         }
+        case evClose:
+            // The frame's close box, as the window manager's.
+            if (takesInput(TWindowId(e.Window)))
+                m_client->CloseRequest(TWindowId(e.Window));
+            break;
         case evKeyDown:
         case evKeyUp: {
             if (!takesInput(m_active))
@@ -587,11 +593,16 @@ void TWebPort::RunLoop()
 
 void TWebPort::EndLoop() { m_loopEnds = true; }
 
-int TWebPort::MessageBox(TWindowId, std::string_view caption, std::string_view text, TMessageKind kind)
+int TWebPort::MessageBox(TWindowId owner, std::string_view caption, std::string_view text, TMessageKind kind)
 {
     // The page's dialog takes the keyboard and the pointer until it is answered; the loop runs
     // on meanwhile, timers and painting included.
-    const int box = webport_box_open(terminated(caption).c_str(), terminated(text).c_str(), int(kind));
+    // Centred on its owner, or on the main window: the shown one that no other owns.
+    TWindowId on = window(owner) ? owner : 0;
+    for (TWindowId id : m_stack)
+        if (const Window &w = m_windows.at(id); !on && w.Shown && !w.Style.Owner && !w.Style.Splash && !w.Style.Hint)
+            on = id;
+    const int box = webport_box_open(terminated(caption).c_str(), terminated(text).c_str(), int(kind), on);
     int answer = 0;
     while ((answer = webport_box_answer(box)) == 0)
         WaitEvents(1000);
@@ -626,7 +637,19 @@ int TWebPort::Density()
     return m_density;
 }
 
-TColor TWebPort::SystemColor(int index) { return ClassicSystemColor(index); }
+// The Linux desktop's light palette, which the Linux build's windows are drawn in when no theme
+// sets another: a page has no system colours of its own.
+TColor TWebPort::SystemColor(int index)
+{
+    switch (index) {
+    case 5: return clWhite;                  // window
+    case 8: return clBlack;                  // window text
+    case 16: return RGBColor(159, 159, 159); // button shadow
+    case 18: return clBlack;                 // button text
+    case 20: return clWhite;                 // button highlight
+    default: return RGBColor(239, 239, 239); // button face, and the rest
+    }
+}
 
 void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nodes)
 {
@@ -667,9 +690,9 @@ void TWebPort::Announce(TWindowId id, std::string_view text)
 
 TTextMetrics TWebPort::MeasureText(const TTypeface &font, std::string_view utf8)
 {
-    int32_t m[4] = {};
+    int32_t m[5] = {};
     webport_measure(font.Family.c_str(), font.PixelSize > 0 ? font.PixelSize : 11, font.Style, terminated(utf8).c_str(), m);
-    return TTextMetrics{m[0], m[1], m[2], m[3]};
+    return TTextMetrics{m[0], m[1], m[2], m[3], m[4]};
 }
 
 void TWebPort::DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,

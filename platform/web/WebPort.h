@@ -56,12 +56,13 @@ public:
     TColor SystemColor(int index) override;
     // The nodes mirrored as elements laid over the window's canvas, which is what the
     // browser's accessibility tree, and so a screen reader, reads; Announce speaks from the
-    // status bar's polite live region. A page cannot tell whether a screen reader listens, so
-    // the core is told that one always does.
+    // status bar's polite live region. A page cannot tell whether a screen reader listens: the
+    // mirror is always kept, while Tab goes as a sighted player has it (no stop that draws
+    // nothing); the clock and the best time are in the mirror as labelled text all the same.
     void SetAccessibleNodes(TWindowId window, std::vector<TAccessibleNode> nodes) override;
     void AccessibleChanged(TWindowId window, uint32_t node, uint8_t changes) override;
     void Announce(TWindowId window, std::string_view text) override;
-    bool ScreenReaderActive() override { return true; }
+    bool AccessibleAlways() override { return true; }
     TTextMetrics MeasureText(const TTypeface &font, std::string_view utf8) override;
     void DrawText(TPixelSurface &surface, int x, int y, const TTypeface &font, TColor color,
                   std::string_view utf8, const TRect &clip) override;

@@ -17,6 +17,8 @@ mergeInto(LibraryManager.library, {
     focusing: false, // while the port moves the focus itself
     ended: false,    // once the program has returned
     lastTap: null, // {at, x, y} of a first tap, which a second one soon after makes a double click
+    finger: null,  // {at, x, y} of the finger down now
+    longPress: 500, // ms a finger is held on the move handle before it drags the window
 
     page: function() {
       var page = document.getElementById('zoravel-page');
@@ -29,6 +31,100 @@ mergeInto(LibraryManager.library, {
     },
     ratio: function() {
       return Math.max(1, Math.round(window.devicePixelRatio || 1));
+    },
+    icon: '',      // the application's icon, as a picture's address
+    // The look of a window manager's frame and of the desktop's message boxes, as the Linux
+    // build shows them: a 1 px rim, a 19 px title bar with the icon, the caption and the
+    // frame's buttons; a box of the desktop's light grey with its push buttons.
+    styled: false,
+    style: function() {
+      if (WebPort.styled) return;
+      WebPort.styled = true;
+      var css = document.createElement('style');
+      css.textContent = [
+        '.zoravel-frame { position: absolute; box-sizing: border-box; border: 1px solid #585a5d; background: #efefef; }',
+        '.zoravel-title { position: relative; height: 19px; box-sizing: border-box; overflow: hidden; cursor: default;',
+        '  border-top: 1px solid #add3ff; border-bottom: 1px solid #4e76a8; background: linear-gradient(#98b9e2, #7a9fce);',
+        '  font: bold 11px/17px "DejaVu Sans", sans-serif; color: #f4f5f6; text-shadow: 1px 1px #49678b;',
+        '  text-align: center; white-space: nowrap; user-select: none; touch-action: none; }',
+        '.zoravel-title img { position: absolute; left: 2px; top: 0; width: 16px; height: 16px; image-rendering: pixelated; }',
+        '.zoravel-title span[data-frame] { position: absolute; top: 2px; width: 12px; height: 12px; box-sizing: border-box;',
+        '  border: 1px solid #49678b; background: linear-gradient(#adc7e9, #7ca4d3); }',
+        '.zoravel-title span[data-frame]::after { content: ""; position: absolute; background: #f4f5f6; }',
+        '.zoravel-title span[data-frame=close] { right: 4px; }',
+        '.zoravel-title span[data-frame=close]::after { left: 2px; top: 2px; width: 6px; height: 6px;',
+        '  clip-path: polygon(0 0, 30% 0, 50% 30%, 70% 0, 100% 0, 100% 30%, 70% 50%, 100% 70%, 100% 100%, 70% 100%,',
+        '  50% 70%, 30% 100%, 0 100%, 0 70%, 30% 50%, 0 30%); }',
+        '.zoravel-title span[data-frame=maximize] { right: 20px; }',
+        '.zoravel-title span[data-frame=maximize]::after { left: 2px; top: 2px; width: 6px; height: 6px;',
+        '  background: none; border: 1px solid #f4f5f6; border-top-width: 2px; box-sizing: border-box; }',
+        '.zoravel-title span[data-frame=minimize] { right: 36px; }',
+        '.zoravel-title span[data-frame=minimize]::after { left: 2px; top: 6px; width: 6px; height: 2px; }',
+        'dialog.zoravel-box { position: fixed; margin: 0; padding: 0; border: 1px solid #585a5d; background: #efefef;',
+        '  color: #000; font: 12px "DejaVu Sans", sans-serif; max-width: none; max-height: none; overflow: visible; }',
+        'dialog.zoravel-box::backdrop { background: transparent; }',
+        '.zoravel-box-client { display: flex; flex-direction: column; padding: 11px; gap: 8px; }',
+        '.zoravel-box-line { display: flex; align-items: flex-start; gap: 19px; }',
+        '.zoravel-box-line > span[data-icon] { flex: none; width: 32px; height: 32px; }',
+        '.zoravel-box-text { white-space: pre; line-height: 14px; padding: 1px 0 0; }',
+        '.zoravel-box-buttons { display: flex; justify-content: flex-end; gap: 6px; }',
+        '.zoravel-box button { box-sizing: border-box; width: 80px; height: 24px; margin: 0; padding: 0 4px;',
+        '  display: inline-flex; align-items: center; justify-content: center; gap: 4px;',
+        '  font: 12px "DejaVu Sans", sans-serif; color: #000; border: 1px solid #ababab; border-radius: 2px;',
+        '  background: linear-gradient(#fdfdfd, #e9e9e9); outline: none; }',
+        '.zoravel-box button[data-default] { border-color: #26709e; box-shadow: inset 0 0 0 1px #f0f4f6;',
+        '  background: linear-gradient(#fcfcfd, #dae3e8); }',
+        '.zoravel-box button:focus-visible, .zoravel-box button:focus { border-color: #26709e; }',
+        '.zoravel-box button:active { background: linear-gradient(#dde2e6, #eef1f4); }',
+        '.zoravel-box button u { text-decoration: underline; text-underline-offset: 2px; }',
+        '.zoravel-box button i { flex: none; width: 16px; height: 16px; }'
+      ].join('\n');
+      document.head.appendChild(css);
+    },
+    // A frame's title bar: the icon, the caption and the buttons (a dialog's close alone);
+    // the close box runs close(), a press elsewhere on the bar starts move(e).
+    titleBar: function(caption, dialog, close, move) {
+      WebPort.style();
+      var bar = document.createElement('div');
+      bar.className = 'zoravel-title';
+      bar.setAttribute('aria-hidden', 'true');
+      var icon = document.createElement('img');
+      icon.alt = '';
+      if (WebPort.icon) icon.src = WebPort.icon; else icon.style.visibility = 'hidden';
+      bar.appendChild(icon);
+      var text = document.createElement('span');
+      text.dataset.caption = '1';
+      text.textContent = caption;
+      bar.appendChild(text);
+      (dialog ? ['close'] : ['minimize', 'maximize', 'close']).forEach(function(name) {
+        var b = document.createElement('span');
+        b.dataset.frame = name;
+        if (name === 'close') b.addEventListener('click', function(e) { e.stopPropagation(); close(); });
+        bar.appendChild(b);
+      });
+      if (move) {
+        bar.addEventListener('mousedown', function(e) {
+          if (e.target.dataset.frame) return;
+          e.preventDefault();
+          move(e);
+        });
+        bar.addEventListener('touchstart', function(e) {
+          if (e.target.dataset.frame) return;
+          e.preventDefault();
+          var t = e.changedTouches[0];
+          if (t) move({clientX: t.clientX, clientY: t.clientY});
+        }, {passive: false});
+        var follow = function(type) {
+          return function(e) {
+            e.preventDefault();
+            var t = e.changedTouches[0];
+            if (t) WebPort.pointer(type, 0, {clientX: t.clientX, clientY: t.clientY, buttons: type === 3 ? 1 : 0});
+          };
+        };
+        bar.addEventListener('touchmove', follow(3), {passive: false});
+        bar.addEventListener('touchend', follow(2), {passive: false});
+      }
+      return bar;
     },
     wake: function() {
       var w = WebPort.wakeUp;
@@ -122,9 +218,11 @@ mergeInto(LibraryManager.library, {
       var snap = function(css) {
         return Number.isInteger(dpr) ? Math.round(css) : Math.round(css * dpr) / dpr;
       };
+      // A framed window's client lies 1 px in and 20 px down in its frame; the whole is centred.
+      var fl = win.frame ? 1 : 0, ft = win.frame ? 20 : 0;
       if (!win.moved) {
-        win.left = snap(Math.max(0, (window.innerWidth - cw / dpr) / 2));
-        win.top = snap(Math.max(0, (window.innerHeight - ch / dpr) / 2));
+        win.left = snap(Math.max(0, (window.innerWidth - cw / dpr - 2 * fl) / 2) + fl);
+        win.top = snap(Math.max(0, (window.innerHeight - ch / dpr - ft - fl) / 2) + ft);
       } else {
         win.left = snap(win.left);
         win.top = snap(win.top);
@@ -133,6 +231,14 @@ mergeInto(LibraryManager.library, {
       c.style.top = win.top + 'px';
       c.style.width = (cw / dpr) + 'px';
       c.style.height = (ch / dpr) + 'px';
+      if (win.frame) {
+        var f = win.frame.style;
+        f.left = (win.left - fl) + 'px';
+        f.top = (win.top - ft) + 'px';
+        f.width = (cw / dpr + 2 * fl) + 'px';
+        f.height = (ch / dpr + ft + fl) + 'px';
+        f.zIndex = c.style.zIndex;
+      }
       if (win.ax) {
         var a = win.ax.style;
         a.left = c.style.left;
@@ -203,6 +309,8 @@ mergeInto(LibraryManager.library, {
       if (!t) return;
       var point = {clientX: t.clientX, clientY: t.clientY, button: 0, buttons: type === 2 ? 0 : 1,
                    shiftKey: false, altKey: false, ctrlKey: false, detail: 1};
+      if (type === 1) WebPort.finger = {at: performance.now(), x: t.clientX, y: t.clientY};
+      else if (type === 2) WebPort.finger = null;
       if (type === 1) {
         var last = WebPort.lastTap, now = performance.now();
         if (last && now - last.at <= 500 && Math.abs(t.clientX - last.x) <= 24 && Math.abs(t.clientY - last.y) <= 24) {
@@ -222,15 +330,29 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var d = WebPort.drag;
+      // A finger on the move handle drags only once held there: one that moves away first
+      // moves nothing, one lifted first has clicked.
+      if (d && !d.armed) {
+        if (type === 3 && Math.hypot(e.clientX - d.x, e.clientY - d.y) > 10) {
+          clearTimeout(d.timer);
+          WebPort.drag = null;
+        } else if (type === 2) {
+          clearTimeout(d.timer);
+          WebPort.drag = null;
+          WebPort.mouse(2, d.id, e);
+        }
+        return;
+      }
       if (d) {
         if (type === 3) {
           var win = WebPort.windows[d.id];
           if (win) {
             // Within the page: a window that fits stays whole in it, a larger one at its top-left.
             var r = win.canvas.getBoundingClientRect();
+            var fl = win.frame ? 1 : 0, ft = win.frame ? 20 : 0;
             win.moved = true;
-            win.left = Math.max(0, Math.min(e.clientX - d.dx, window.innerWidth - r.width));
-            win.top = Math.max(0, Math.min(e.clientY - d.dy, window.innerHeight - r.height));
+            win.left = Math.max(fl, Math.min(e.clientX - d.dx, window.innerWidth - r.width - fl));
+            win.top = Math.max(ft, Math.min(e.clientY - d.dy, window.innerHeight - r.height - fl));
             WebPort.place(win);
           }
         } else if (!e.buttons) {
@@ -284,6 +406,13 @@ mergeInto(LibraryManager.library, {
     },
     // Whole pixels: the font's ascent and descent as the browser rounds them, which is as the
     // desktop's font engine does; the advance rounded. The average width is the letters'.
+    // Each character's advance rounded to whole pixels, as the desktop's hinted glyphs advance:
+    // where the characters go, and so where a line breaks, as on Linux.
+    advances: function(ctx, text) {
+      var out = [];
+      for (var ch of text) out.push(Math.round(ctx.measureText(ch).width));
+      return out;
+    },
     metrics: function(family, size, style, text) {
       var ctx = WebPort.context();
       ctx.font = WebPort.font(family, size, style);
@@ -291,7 +420,14 @@ mergeInto(LibraryManager.library, {
       var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
       var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
       var average = Math.round(ctx.measureText(letters).width / letters.length);
-      return [Math.round(m.width), ascent + descent, ascent, average];
+      var width = WebPort.advances(ctx, text).reduce(function(a, b) { return a + b; }, 0);
+      // A text box sets its lines the unrounded height apart, rounded up as a whole: the height
+      // read a hundredfold, where the browser's rounding is lost.
+      ctx.font = WebPort.font(family, size * 100, style);
+      var big = ctx.measureText(text || 'x');
+      var exact = (big.fontBoundingBoxAscent + big.fontBoundingBoxDescent) / 100;
+      var leading = Math.max(0, Math.ceil(exact - 0.001) - ascent - descent);
+      return [width, ascent + descent, ascent, average, leading];
     }
   },
 
@@ -327,7 +463,7 @@ mergeInto(LibraryManager.library, {
   webport_ratio: function() { return WebPort.ratio(); },
 
   webport_create__deps: ['$WebPort'],
-  webport_create: function(id, splash, hint) {
+  webport_create: function(id, splash, hint, framed, dialog) {
     var c = document.createElement('canvas');
     c.dataset.window = id;
     c.width = c.height = 0;
@@ -350,8 +486,24 @@ mergeInto(LibraryManager.library, {
     c.addEventListener('touchend', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
     c.addEventListener('touchcancel', function(e) { e.preventDefault(); WebPort.touch(2, id, e); }, {passive: false});
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    var win = {canvas: c, w: 0, h: 0, density: 1, moved: false, frame: null};
+    // A window with a frame gets the page's: the window manager's title bar and rim.
+    if (framed) {
+      var frame = document.createElement('div');
+      frame.className = 'zoravel-frame';
+      frame.dataset.frameOf = id;
+      frame.style.display = 'none';
+      frame.appendChild(WebPort.titleBar('', dialog, function() {
+        WebPort.post({type: 8, id: id});
+      }, function(e) {
+        WebPort.drag = {id: id, dx: e.clientX - win.left, dy: e.clientY - win.top, armed: true};
+        WebPort.press = null;
+      }));
+      WebPort.page().appendChild(frame);
+      win.frame = frame;
+    }
     WebPort.page().appendChild(c);
-    WebPort.windows[id] = {canvas: c, w: 0, h: 0, density: 1, moved: false};
+    WebPort.windows[id] = win;
   },
 
   webport_destroy__deps: ['$WebPort'],
@@ -359,6 +511,7 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     win.canvas.remove();
+    if (win.frame) win.frame.remove();
     if (win.ax) win.ax.remove();
     delete WebPort.windows[id];
     if (WebPort.press && WebPort.press.id === id) WebPort.press = null;
@@ -370,6 +523,7 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     win.canvas.setAttribute('aria-label', UTF8ToString(title));
+    if (win.frame) win.frame.querySelector('[data-caption]').textContent = UTF8ToString(title);
     if (win.ax) win.ax.setAttribute('aria-label', UTF8ToString(title));
   },
 
@@ -391,6 +545,7 @@ mergeInto(LibraryManager.library, {
     if (!win) return;
     if (shown) WebPort.place(win);
     win.canvas.style.display = shown ? 'block' : 'none';
+    if (win.frame) win.frame.style.display = win.canvas.style.display;
     if (win.ax) win.ax.style.display = win.canvas.style.display;
     if (!shown && WebPort.press && WebPort.press.id === id) WebPort.press = null;
   },
@@ -400,6 +555,7 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     win.canvas.style.zIndex = z;
+    if (win.frame) win.frame.style.zIndex = z;
     if (win.ax) win.ax.style.zIndex = z;
   },
 
@@ -416,7 +572,18 @@ mergeInto(LibraryManager.library, {
     var win = WebPort.windows[id];
     if (!win) return;
     var r = win.canvas.getBoundingClientRect();
-    WebPort.drag = {id: id, dx: (x + 0.5) * r.width / (win.w || 1), dy: (y + 0.5) * r.height / (win.h || 1)};
+    var d = {id: id, dx: (x + 0.5) * r.width / (win.w || 1), dy: (y + 0.5) * r.height / (win.h || 1), armed: true};
+    var finger = WebPort.finger;
+    if (finger) {
+      // A finger: the drag waits for the long press, counted from the finger's touch.
+      d.armed = false;
+      d.x = finger.x;
+      d.y = finger.y;
+      d.timer = setTimeout(function() {
+        if (WebPort.drag === d) d.armed = true;
+      }, Math.max(0, WebPort.longPress - (performance.now() - finger.at)));
+    }
+    WebPort.drag = d;
     WebPort.press = null;
   },
 
@@ -436,6 +603,11 @@ mergeInto(LibraryManager.library, {
       document.head.appendChild(link);
     }
     link.href = c.toDataURL('image/png');
+    WebPort.icon = link.href;
+    document.querySelectorAll('.zoravel-title img').forEach(function(img) {
+      img.src = WebPort.icon;
+      img.style.visibility = '';
+    });
   },
 
   webport_next_event__deps: ['$WebPort'],
@@ -474,26 +646,14 @@ mergeInto(LibraryManager.library, {
   },
 
   webport_box_open__deps: ['$WebPort'],
-  webport_box_open: function(caption, text, kind) {
+  webport_box_open: function(caption, text, kind, owner) {
     var box = WebPort.nextBox++;
     WebPort.boxes[box] = 0;
+    WebPort.style();
     var d = document.createElement('dialog');
     d.className = 'zoravel-box';
     d.setAttribute('role', 'alertdialog');
-    d.style.cssText = 'font: 11px Arial, sans-serif; background: #c0c0c0; color: #000; padding: 0;' +
-      'border: 2px outset #fff; min-width: 200px; max-width: 480px;';
-    var title = document.createElement('div');
-    title.style.cssText = 'background: #000080; color: #fff; font-weight: bold; padding: 3px 6px;';
-    title.textContent = UTF8ToString(caption);
-    title.id = 'zoravel-box-caption-' + box;
-    var body = document.createElement('div');
-    body.style.cssText = 'padding: 12px 16px; white-space: pre-wrap;';
-    body.textContent = UTF8ToString(text).replace(/\r\n/g, '\n');
-    body.id = 'zoravel-box-text-' + box;
-    d.setAttribute('aria-labelledby', title.id);
-    d.setAttribute('aria-describedby', body.id);
-    var row = document.createElement('div');
-    row.style.cssText = 'text-align: center; padding: 0 12px 12px;';
+    var escape = kind === 1 ? 7 : 1;
     var answer = function(value) {
       if (WebPort.boxes[box] !== 0) return;
       WebPort.boxes[box] = value;
@@ -503,50 +663,150 @@ mergeInto(LibraryManager.library, {
       d.remove();
       WebPort.wake();
     };
-    var buttons = kind === 1 ? [['Yes', 6], ['No', 7]] : [['OK', 1]];
-    buttons.forEach(function(b, i) {
-      var button = document.createElement('button');
-      button.textContent = b[0];
-      button.dataset.answer = b[1];
-      button.style.cssText = 'font: 11px Arial, sans-serif; min-width: 75px; margin: 0 4px;';
-      button.addEventListener('click', function() { answer(b[1]); });
-      if (i === 0) button.autofocus = true;
-      row.appendChild(button);
+    // Moved by its title bar, as the window manager moves a box.
+    var bar = WebPort.titleBar(UTF8ToString(caption), true, function() { answer(escape); }, function(e) {
+      var r = d.getBoundingClientRect();
+      var dx = e.clientX - r.left, dy = e.clientY - r.top;
+      var move = function(m) {
+        var t = m.changedTouches ? m.changedTouches[0] : m;
+        if (!t) return;
+        d.style.left = Math.round(Math.max(0, Math.min(t.clientX - dx, window.innerWidth - r.width))) + 'px';
+        d.style.top = Math.round(Math.max(0, Math.min(t.clientY - dy, window.innerHeight - r.height))) + 'px';
+      };
+      var stop = function() {
+        ['mousemove', 'touchmove'].forEach(function(n) { window.removeEventListener(n, move); });
+        ['mouseup', 'touchend'].forEach(function(n) { window.removeEventListener(n, stop); });
+      };
+      ['mousemove', 'touchmove'].forEach(function(n) { window.addEventListener(n, move); });
+      ['mouseup', 'touchend'].forEach(function(n) { window.addEventListener(n, stop); });
     });
-    // Esc, and the box's closing otherwise: No for a question, else OK.
-    d.addEventListener('cancel', function(e) { e.preventDefault(); answer(kind === 1 ? 7 : 1); });
-    WebPort.closers[box] = function() { answer(kind === 1 ? 7 : 1); };
-    d.appendChild(title);
-    // The box's icon: the question mark of a question, the stop sign of an error; none else.
-    // A picture, so that it adds nothing to the box's text.
-    var svg = function(fill, glyph) {
+    var title = bar.querySelector('[data-caption]');
+    title.id = 'zoravel-box-caption-' + box;
+    d.appendChild(bar);
+    var client = document.createElement('div');
+    client.className = 'zoravel-box-client';
+    var line = document.createElement('div');
+    line.className = 'zoravel-box-line';
+    var svg = function(body) {
       return 'url("data:image/svg+xml,' + encodeURIComponent(
-        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><circle cx="16" cy="16" r="15" fill="' + fill +
-        '"/>' + glyph + '</svg>') + '")';
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">' + body + '</svg>') + '")';
     };
+    // The box's icon: the question's speech balloon, the error's stop sign; none for a plain
+    // message. A picture, so that it adds nothing to the box's text.
     var icons = {
-      1: ['question', svg('#0000c0', '<text x="16" y="23" font-family="Arial" font-weight="bold" font-size="20" ' +
-                                     'fill="#fff" text-anchor="middle">?</text>')],
-      2: ['stop', svg('#c00000', '<path d="M10 10L22 22M22 10L10 22" stroke="#fff" stroke-width="4"/>')]
+      1: ['question', svg('<path d="M16 3C8.3 3 3 7.8 3 14c0 4.6 3 8.2 7.6 9.9L9 30l6.4-5.1c.2 0 .4 0 .6 0 ' +
+                          '7.7 0 13-4.8 13-11S23.7 3 16 3z" fill="#fff" stroke="#7a7a7a" stroke-width="1.5"/>' +
+                          '<text x="16" y="21" font-family="DejaVu Sans, sans-serif" font-weight="bold" font-size="17" ' +
+                          'fill="#1d3cd8" text-anchor="middle">?</text>')],
+      2: ['stop', svg('<circle cx="16" cy="16" r="14" fill="#e0222a" stroke="#a4141a" stroke-width="1.5"/>' +
+                      '<path d="M10.5 10.5l11 11M21.5 10.5l-11 11" stroke="#fff" stroke-width="4" stroke-linecap="round"/>')]
     };
     var icon = icons[kind];
     if (icon) {
-      var line = document.createElement('div');
-      line.style.cssText = 'display: flex; align-items: center; padding-left: 12px;';
       var sign = document.createElement('span');
       sign.dataset.icon = icon[0];
       sign.setAttribute('aria-hidden', 'true');
-      sign.style.cssText = 'flex: none; width: 32px; height: 32px; background: ' + icon[1] + ' no-repeat;';
+      sign.style.background = icon[1] + ' no-repeat';
       line.appendChild(sign);
-      line.appendChild(body);
-      d.appendChild(line);
-    } else {
-      d.appendChild(body);
     }
-    d.appendChild(row);
+    var body = document.createElement('div');
+    body.className = 'zoravel-box-text';
+    body.textContent = UTF8ToString(text).replace(/\r\n/g, '\n');
+    body.id = 'zoravel-box-text-' + box;
+    line.appendChild(body);
+    client.appendChild(line);
+    d.setAttribute('aria-labelledby', title.id);
+    d.setAttribute('aria-describedby', body.id);
+    var ball = function(light, dark) {
+      return svg('<defs><radialGradient id="g" cx="40%" cy="35%" r="65%"><stop offset="0" stop-color="' + light +
+                 '"/><stop offset="1" stop-color="' + dark + '"/></radialGradient></defs>' +
+                 '<circle cx="16" cy="16" r="13" fill="url(#g)" stroke="#6d6d6d" stroke-width="1.5"/>');
+    };
+    // The desktop's buttons: captions, their keys underlined, and their pictures; the first is
+    // the default, which Enter presses and which has the focus first.
+    var buttons = kind === 1 ?
+      [['Yes', 'Y', 6, ball('#cfe3bd', '#6f9454')], ['No', 'N', 7, ball('#e2c2c2', '#995c5c')]] :
+      [['OK', '', 1, svg('<path d="M26 5v13H11" fill="none" stroke="#5e7f3a" stroke-width="5"/>' +
+                         '<path d="M3 18l10-9v18z" fill="#6f9a44"/>')]];
+    var row = document.createElement('div');
+    row.className = 'zoravel-box-buttons';
+    var first = null;
+    buttons.forEach(function(b, i) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.answer = b[2];
+      var pic = document.createElement('i');
+      pic.setAttribute('aria-hidden', 'true');
+      pic.style.background = b[3] + ' center / 16px 16px no-repeat';
+      button.appendChild(pic);
+      var label = document.createElement('span');
+      if (b[1]) {
+        var key = document.createElement('u');
+        key.textContent = b[0].slice(0, 1);
+        label.appendChild(key);
+        label.appendChild(document.createTextNode(b[0].slice(1)));
+        button.setAttribute('aria-keyshortcuts', b[1]);
+      } else {
+        label.textContent = b[0];
+      }
+      button.appendChild(label);
+      button.addEventListener('click', function() { answer(b[2]); });
+      if (i === 0) {
+        button.dataset.default = '1';
+        button.autofocus = true;
+        first = button;
+      }
+      row.appendChild(button);
+    });
+    client.appendChild(row);
+    d.appendChild(client);
+    // Esc, and the box's closing otherwise: No for a question, else OK. A button's key, alone or
+    // with Alt, presses it.
+    d.addEventListener('cancel', function(e) { e.preventDefault(); answer(escape); });
+    // A browser that closes the box itself (its close watcher) has it answered as by Esc.
+    d.addEventListener('close', function() { answer(escape); });
+    // A press beside the buttons (on the game beneath, too) leaves the focus where it is.
+    d.addEventListener('mousedown', function(e) {
+      if (!e.target.closest('button')) e.preventDefault();
+    });
+    d.addEventListener('keydown', function(e) {
+      // Tab and Shift+Tab go round the buttons, as in the desktop's box, not out to the browser.
+      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        var all = Array.from(row.querySelectorAll('button'));
+        var at = all.indexOf(document.activeElement);
+        all[(at + (e.shiftKey ? all.length - 1 : 1) + all.length) % all.length].focus();
+        return;
+      }
+      if (e.ctrlKey || e.metaKey || e.repeat) return;
+      var k = (e.key || '').toUpperCase();
+      var hit = buttons.find(function(b) { return b[1] && b[1] === k; });
+      if (hit) {
+        e.preventDefault();
+        answer(hit[2]);
+      }
+    });
+    WebPort.closers[box] = function() { answer(escape); };
     document.body.appendChild(d);
     ++WebPort.boxesOpen;
     d.showModal();
+    if (first) first.focus();
+    // Whole pixels across and down, as a window is; centred on the window it belongs to (the
+    // game window), within the page.
+    var r = d.getBoundingClientRect();
+    d.style.boxSizing = 'border-box';
+    d.style.width = Math.ceil(r.width) + 'px';
+    d.style.height = Math.ceil(r.height) + 'px';
+    r = d.getBoundingClientRect();
+    var on = WebPort.windows[owner];
+    var cx = window.innerWidth / 2, cy = window.innerHeight / 2;
+    if (on && on.canvas.style.display !== 'none') {
+      var o = on.canvas.getBoundingClientRect();
+      cx = o.left + o.width / 2;
+      cy = o.top + o.height / 2;
+    }
+    d.style.left = Math.round(Math.max(0, Math.min(cx - r.width / 2, window.innerWidth - r.width))) + 'px';
+    d.style.top = Math.round(Math.max(0, Math.min(cy - r.height / 2, window.innerHeight - r.height))) + 'px';
     return box;
   },
 
@@ -717,7 +977,11 @@ mergeInto(LibraryManager.library, {
     ctx.font = WebPort.font(fam, size, style);
     ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = '#000';
-    ctx.fillText(s, x, y + m[2]);
+    var at = x, i = 0, steps = WebPort.advances(ctx, s);
+    for (var ch of s) {
+      ctx.fillText(ch, at, y + m[2]);
+      at += steps[i++];
+    }
     if (style & 4) {
       var thick = Math.max(1, Math.round(size / 14));
       ctx.fillRect(x, y + m[2] + 1, m[0], thick);

@@ -545,6 +545,31 @@ void tabReachesTheClockOnlyForAScreenReader()
     expectTrue(!contains(tree(AccessibleNodes(f)), "read-only text: Clock"), "no clock's place after the screen reader");
 }
 
+// A port that cannot tell whether a screen reader listens keeps the description all the same:
+// the nodes, their changes and the news; Tab goes as a sighted player has it.
+void aPortThatCannotTellKeepsTheDescription()
+{
+    NullGame w(false);
+    w.port.AlwaysDescribed = true;
+    TForm1 *f = w.get();
+    f->Show();
+    w.settle();
+    const std::vector<std::string> walked = tree(w.nodes(f));
+    expectTrue(contains(walked, "push button: Start New") && contains(walked, "status bar: Messages"),
+               "the window's nodes: " + shownList(walked));
+    expectTrue(!contains(walked, "read-only text: Clock"), "no clock's place: " + shownList(walked));
+    startWithQuietClock(w);
+    f->BtnPause->SetFocus();
+    w.key(VK_TAB);
+    expectTrue(f->ActiveControl() == f->btnStart, "Tab from Pause to Start New");
+    const size_t before = announcements(w).size();
+    pressKey(w, 'T');
+    w.settle();
+    const std::vector<std::string> all = announcements(w);
+    expectEqual(all.size() > before ? all.back() : std::string(), std::string("Time 000. Best time 999."), "T says the times");
+    expectEqual(textOf(w, f->Label1), std::string("000"), "the clock's text");
+}
+
 void marksAreCountedInWords()
 {
     struct Case {
@@ -908,6 +933,7 @@ int main()
     runTest("newsIsSpokenAsItHappens", newsIsSpokenAsItHappens);
     runTest("textsHaveTheirPlaces", textsHaveTheirPlaces);
     runTest("tabReachesTheClockOnlyForAScreenReader", tabReachesTheClockOnlyForAScreenReader);
+    runTest("aPortThatCannotTellKeepsTheDescription", aPortThatCannotTellKeepsTheDescription);
     runTest("marksAreCountedInWords", marksAreCountedInWords);
     runTest("theAnswerReadsOnlyWhileItIsDrawn", theAnswerReadsOnlyWhileItIsDrawn);
     runTest("changesAreToldAsEvents", changesAreToldAsEvents);

@@ -27,8 +27,10 @@ class Tree:
         self.nodes = []
 
     def read(self):
-        self.nodes = [n for n in self.page.call('Accessibility.getFullAXTree')['nodes'] if not n.get('ignored')]
-        self.by_id = {n['nodeId']: n for n in self.nodes}
+        every = self.page.call('Accessibility.getFullAXTree')['nodes']
+        self.nodes = [n for n in every if not n.get('ignored')]
+        # A text is read through the plain containers the tree leaves out, as a reader reads it.
+        self.by_id = {n['nodeId']: n for n in every}
         return self
 
     @staticmethod
@@ -51,7 +53,8 @@ class Tree:
             if not child:
                 continue
             if child['role']['value'] == 'StaticText':
-                out.append(child.get('name', {}).get('value', ''))
+                if not child.get('ignored'):
+                    out.append(child.get('name', {}).get('value', ''))
             else:
                 out.append(self.text(child))
         return ''.join(out)
@@ -139,6 +142,17 @@ def main():
         tree.read()
         check(not Tree.props(tree.one('button', 'Pause')).get('disabled') and
               not Tree.props(tree.one('button', 'Penguin')).get('disabled'), 'Pause and the animals are enabled')
+        # The page cannot tell a screen reader's player from a sighted one: Tab goes between
+        # the two buttons only, and the focus a reader follows goes with it.
+        def focused_names(t):
+            return [n.get('name', {}).get('value') for n in t.focused() if n['role']['value'] != 'RootWebArea']
+
+        stops, before = [], focused_names(tree.read())
+        for _ in range(3):
+            page.key('Tab', 'Tab', 9)
+            before = wait(tree, lambda t: focused_names(t) if focused_names(t) != before else None)
+            stops.append(before)
+        check(stops == [['Pause'], ['Start New'], ['Pause']], f'Tab from Start New: Pause, Start New, Pause: {stops}')
         page.key('z', 'KeyZ', 90, '', modifiers=3)
         shown = wait(tree, lambda t: (t.items('Answer') or [None])[0])
         names = [a.strip().lower() for a in shown.split(',')] if shown else []

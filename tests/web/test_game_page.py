@@ -6,13 +6,17 @@ key shows it; the exit image that saves and ends the game, the page then offerin
 the record in localStorage with a foreign section kept, read again after a reload; a stored
 text that is no settings file, or a huge one; a storage that throws giving the error box, with
 the game going on; the About window, the S and P keys, the exit question; the save at pagehide;
-the game at 2x and 3x with the dense art; and on a phone's narrow page the window shrunk whole,
-taps, double taps and a finger on the move handle, none of them zooming the page.
+the game at 2x and 3x with the dense art; the window's pixels against the Linux build's at 1x,
+2x and 3x, outside the text; the message boxes as the Linux desktop draws them (frame, caption,
+icon, buttons and their order, the default, the size), centred on the game window and modal;
+and on a phone's narrow page the window shrunk whole, taps, double taps and a long press on the
+move handle that drags the window, none of them zooming the page.
 
-    test_game_page.py PAGE_DIR ASSETS_DIR [SHOTS_DIR]
+    test_game_page.py PAGE_DIR ASSETS_DIR LINUX_PIXELS [SHOTS_DIR]
 
 The pictures to find on the board are the game's own art files, decoded by ImageMagick; the
-screenshots are the browser's. With SHOTS_DIR, the screenshots are kept there."""
+screenshots are the browser's; LINUX_PIXELS is the native program that draws the game window as
+the Linux build does (web_game_pixels). With SHOTS_DIR, the screenshots are kept there."""
 import base64
 import json
 import os
@@ -26,7 +30,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import browser_page, check, outcome  # noqa: E402
 
 PAGE, ASSETS = sys.argv[1], sys.argv[2]
-SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+LINUX_PIXELS = sys.argv[3] if len(sys.argv) > 3 else ''
+SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
 VIEW_W, VIEW_H = 800, 600
 GAME_W, GAME_H = 447, 315
 START, EXIT, BANNER = (70, 200), (33, 288), (50, 20)
@@ -66,9 +71,94 @@ def rgb_of(path, tmp):
     return int(size[0]), int(size[1]), open(out, 'rb').read()
 
 
+def ppm(path):
+    """A binary PPM's width, height and RGB bytes."""
+    data = open(path, 'rb').read()
+    magic, w, h, top, rest = data.split(maxsplit=4)
+    assert magic == b'P6' and top == b'255', path
+    return int(w), int(h), rest
+
+
+def linux_pixels(k, tmp, window='game', memory=()):
+    """The game window at rest, or the About window with the memory figures given, as the Linux
+    build draws it at k, with its text and without."""
+    game, plain = os.path.join(tmp, f'linux-{window}-{k}.ppm'), os.path.join(tmp, f'linux-{window}-{k}-plain.ppm')
+    subprocess.run([LINUX_PIXELS, str(k), window, game, plain, *map(str, memory)], check=True, capture_output=True, timeout=60)
+    return ppm(game), ppm(plain)
+
+
+def unlike_linux(img, k, tmp, window='game', memory=()):
+    """How the screenshot's window differs from the Linux build's outside the text: the pixels
+    that differ beyond the text's boxes (each run of glyphs less than 4 pixels apart, with two
+    pixels around it, as the two renderers place and shape glyphs apart), the first of them, and
+    the text's pixel count."""
+    (w, h, want), (_, _, plain) = linux_pixels(k, tmp, window, memory)
+    got = img[2]
+    if (img[0], img[1]) != (w, h):
+        return -1, None, 0
+    cw, ch = w // k, h // k
+    text, count = bytearray(cw * ch), 0
+    for y in range(h):
+        row = slice(3 * w * y, 3 * w * (y + 1))
+        if want[row] != plain[row]:
+            for x in range(w):
+                i = 3 * (y * w + x)
+                if want[i:i + 3] != plain[i:i + 3]:
+                    text[(y // k) * cw + x // k] = 1
+                    count += 1
+    # The runs: text pixels joined across gaps under 4 pixels, their boxes grown by two pixels.
+    joined = bytearray(cw * ch)
+    for n, t in enumerate(text):
+        if t:
+            y, x = divmod(n, cw)
+            for u in range(x, min(cw, x + 4)):
+                joined[y * cw + u] = 1
+    boxed, seen = bytearray(cw * ch), bytearray(cw * ch)
+    for n in range(cw * ch):
+        if not joined[n] or seen[n]:
+            continue
+        todo, seen[n] = [n], 1
+        x0 = x1 = n % cw
+        y0 = y1 = n // cw
+        while todo:
+            m = todo.pop()
+            y, x = divmod(m, cw)
+            x0, x1, y0, y1 = min(x0, x), max(x1, x), min(y0, y), max(y1, y)
+            for v, u in ((y - 1, x), (y + 1, x), (y, x - 1), (y, x + 1)):
+                if 0 <= v < ch and 0 <= u < cw and joined[v * cw + u] and not seen[v * cw + u]:
+                    seen[v * cw + u] = 1
+                    todo.append(v * cw + u)
+        for v in range(max(0, y0 - 2), min(ch, y1 + 3)):
+            for u in range(max(0, x0 - 2), min(cw, x1 + 3)):
+                boxed[v * cw + u] = 1
+    off, first = 0, None
+    for y in range(h):
+        row = slice(3 * w * y, 3 * w * (y + 1))
+        if got[row] == want[row]:
+            continue
+        for x in range(w):
+            i = 3 * (y * w + x)
+            if got[i:i + 3] != want[i:i + 3] and not boxed[(y // k) * cw + x // k]:
+                off += 1
+                if first is None:
+                    first = (x, y, got[i:i + 3].hex(), want[i:i + 3].hex())
+    return off, first, count
+
+
 def crop(img, x, y, w, h):
     width, _, data = img
     return b''.join(data[3 * ((y + j) * width + x):3 * ((y + j) * width + x + w)] for j in range(h))
+
+
+BOX_LOOK = (
+    '(() => { const d = document.querySelector("dialog[open]"); if (!d) return null;'
+    'const r = d.getBoundingClientRect(), g = document.querySelector(\'canvas[data-window="%d"]\').getBoundingClientRect();'
+    'const texts = q => [...d.querySelectorAll(q)].map(e => e.textContent);'
+    'return {caption: texts(".zoravel-title [data-caption]"),'
+    'frame: [...d.querySelectorAll(".zoravel-title [data-frame]")].map(e => e.dataset.frame),'
+    'buttons: texts("button"), keys: texts("button u"), default: texts("button[data-default]"),'
+    'focused: d.contains(document.activeElement) ? document.activeElement.textContent : null,'
+    'rect: [r.left, r.top, r.width, r.height], game: [g.left, g.top, g.width, g.height]}; })()')
 
 
 class Game:
@@ -124,17 +214,20 @@ class Game:
         self.page.click(*self.at(x, y), clicks=1)
         self.page.click(*self.at(x, y), clicks=2)
 
-    def shot(self, name):
-        """The page's screenshot as the game window's RGB device pixels."""
+    def shot(self, name, rect=None):
+        """The page's screenshot as the game window's RGB device pixels, or those of the page's
+        rectangle [left, top, width, height]."""
         png = base64.b64decode(self.page.call('Page.captureScreenshot', format='png')['data'])
         self.shots += 1
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             open(os.path.join(SHOTS, f'{self.shots:02d}-{name}.png'), 'wb').write(png)
         k = self.k
-        data = subprocess.run(['convert', 'png:-', '-crop', f'{GAME_W * k}x{GAME_H * k}+{round(self.left * k)}+{round(self.top * k)}',
+        left, top, w, h = rect[:4] if rect else (self.left, self.top, GAME_W, GAME_H)
+        w, h = round(w * k), round(h * k)
+        data = subprocess.run(['convert', 'png:-', '-crop', f'{w}x{h}+{round(left * k)}+{round(top * k)}',
                                '+repage', '-depth', '8', 'rgb:-'], input=png, capture_output=True, check=True).stdout
-        return GAME_W * k, GAME_H * k, data
+        return w, h, data
 
     def animal(self, img, x, y):
         """The animal whose cell is at the window's pixel (x, y) of device pixels img, or 0."""
@@ -191,6 +284,7 @@ class Game:
         for a in answer:
             enter(a)
         box = self.box()
+        self.win_look = self.box_look()
         m = re.fullmatch(r'Congraulation! You Win The Game In (\d+) Sec', box[1]) if box else None
         # The win message, and the record message if one comes; no Enter beyond them, which
         # would press the focused button.
@@ -213,6 +307,12 @@ class Game:
             self.page.pump(0.05)
         return None
 
+    def box_look(self):
+        """What the open message box shows: its title bar's caption and buttons, its buttons'
+        captions in order with their underlined keys, the default one, the focused one, and its
+        rectangle in the page with the game window's."""
+        return self.page.eval(BOX_LOOK % self.id)
+
     def box_gone(self, timeout=3):
         """Whether the box that box() found is closed, waiting for it."""
         end = time.monotonic() + timeout
@@ -221,6 +321,31 @@ class Game:
                 return False
             self.page.pump(0.05)
         return True
+
+
+# The Linux build's boxes under its window manager, at 1x: the client's size (the frame adds a
+# 1 px rim and a 20 px title bar), the caption, the buttons in order, their keys, the default.
+LINUX_BOXES = {
+    'question': ((267, 86), ['Exit'], ['Yes', 'No'], ['Y', 'N'], ['Yes']),
+    'error': ((253, 84), ['Zoravel'], ['OK'], [], ['OK']),
+}
+
+
+def check_box(look, kind):
+    """The box drawn as the Linux build draws its kind: frame, caption, buttons, default and
+    focus, size, and centred on the game window."""
+    size, caption, buttons, keys, default = LINUX_BOXES[kind]
+    if not check(look is not None, f'the {kind} box is open'):
+        return
+    check(look['caption'] == caption and look['frame'] == ['close'],
+          f'the {kind} box has a dialog\'s title bar, captioned {caption}: {look["caption"]}, {look["frame"]}')
+    check(look['buttons'] == buttons and look['keys'] == keys and look['default'] == default and look['focused'] == default[0],
+          f'the {kind} box\'s buttons, their keys, the default with the focus: {look}')
+    client = (look['rect'][2] - 2, look['rect'][3] - 21)
+    check(all(abs(a - b) <= 2 for a, b in zip(client, size)), f'the {kind} box is {size} as on Linux: {client}')
+    r, g = look['rect'], look['game']
+    check(abs(r[0] + r[2] / 2 - g[0] - g[2] / 2) <= 1 and abs(r[1] + r[3] / 2 - g[1] - g[3] / 2) <= 1 and
+          all(float(v).is_integer() for v in r), f'the {kind} box is centred on the game window at whole pixels: {r} on {g}')
 
 
 def main():
@@ -248,7 +373,11 @@ def main():
         r = page.rect(f'canvas[data-window="{game.id}"]')
         check(abs(r[0] - (VIEW_W - GAME_W) / 2) <= 1 and abs(r[1] - (VIEW_H - GAME_H) / 2) <= 1 and r[2:4] == [GAME_W, GAME_H],
               f'the game window is centred in the page at its size: {r[:4]}')
-        fresh_best = crop(game.shot('start'), *BEST)
+        img = game.shot('start')
+        fresh_best = crop(img, *BEST)
+        off, first, text = unlike_linux(img, 1, tmp)
+        check(off == 0 and text > 1000, f'at 1x the window is the Linux build\'s outside its {text} text pixels: '
+              f'{off} differ, the first {first}')
 
         # A stored text that is no settings file, or a huge one, is read as a bad file: no best
         # time, the default shown; and the game plays.
@@ -294,6 +423,9 @@ def main():
         m = re.fullmatch(r'Congraulation! You Win The Game In (\d+) Sec', box[1]) if box else None
         check(box is not None and box[0] == 'Zoravel' and m is not None, f'the win message: {box}')
         check(page.eval('document.querySelectorAll("dialog[open] [data-icon]").length') == 0, 'a plain message, with no icon')
+        plain = game.box_look()
+        check(plain['caption'] == ['Zoravel'] and plain['buttons'] == ['OK'] and plain['focused'] == 'OK',
+              f'captioned Zoravel, with its one OK button, focused: {plain}')
         seconds = int(m.group(1)) if m else -1
         game.shot('win')
         page.key('Enter', 'Enter', 13, '\r')
@@ -322,6 +454,16 @@ def main():
             rect = page.rect(f'canvas[data-window="{about[0][0]}"]')
             game_rect = page.rect(f'canvas[data-window="{game.id}"]')
             check(rect[4] > game_rect[4], 'the About window is above the game window')
+            if close[0] == 'Escape':
+                # Its pixels as the Linux build draws them, with the browser's memory figures.
+                memory = (page.eval('(navigator.deviceMemory || 0) * 1073741824'), 0)
+                off, first, text = unlike_linux(game.shot('about-window', rect), 1, tmp, 'about', memory)
+                check(off == 0 and text > 1000, f'the About window is the Linux build\'s outside its {text} text pixels: '
+                      f'{off} differ, the first {first}')
+                frame = page.rect(f'[data-frame-of="{about[0][0]}"]')
+                check(frame is not None and frame[:4] == [rect[0] - 1, rect[1] - 20, rect[2] + 2, rect[3] + 21] and
+                      page.eval(f'document.querySelector(\'[data-frame-of="{about[0][0]}"] [data-caption]\').textContent')
+                      == 'About Zoravel', f'it has a frame, captioned About Zoravel, as the window manager\'s: {frame}')
             board = crop(game.shot('about'), 180, 300, 20, 10)
             game.click(*START)
             page.settle(0.3)
@@ -362,9 +504,10 @@ def main():
         check(box == ['Zoravel', 'Unable to write to Zoravel.Ini.'], f'a failed save shows the error box: {box}')
         check(page.eval('[...document.querySelectorAll("dialog[open] [data-icon]")].map(e => e.dataset.icon)') == ['stop'],
               'with the stop icon')
+        check_box(game.box_look(), 'error')
         game.shot('error-box')
-        page.key('Enter', 'Enter', 13, '\r')
-        check(game.box_gone(), 'Enter dismisses the error box')
+        page.key('Escape', 'Escape', 27)
+        check(game.box_gone(), 'Esc dismisses the error box')
         page.settle(0.3)
         check(page.eval(f'getComputedStyle(document.querySelector(\'canvas[data-window="{game.id}"]\')).display') == 'block'
               and page.eval('getComputedStyle(document.getElementById("zoravel-ended")).display') == 'none',
@@ -397,12 +540,22 @@ def main():
         check(box == ['Exit', 'Do you really want to leave?, \nthe game have not finished yet!'], f'the exit question: {box}')
         check(page.eval('[...document.querySelectorAll("dialog[open] [data-icon]")].map(e => e.dataset.icon)') == ['question'],
               'with the question mark')
+        check_box(game.box_look(), 'question')
         game.shot('exit-question')
-        page.key('Escape', 'Escape', 27)
-        check(game.box_gone(), 'Esc answers the exit question')
+        # Modal: the game beneath takes no double-click meanwhile.
+        game.double_click(ANIMAL_X, ANIMAL_TOPS[1] + 8)
+        page.settle(0.2)
+        focus = []
+        for _ in range(3):
+            page.key('Tab', 'Tab', 9)
+            focus.append(game.box_look()['focused'])
+        check(focus == ['No', 'Yes', 'No'], f'Tab goes round the buttons: {focus}')
+        page.key(' ', 'Space', 32, ' ')
+        check(game.box_gone(), 'Space on No answers the exit question')
         game.double_click(ANIMAL_X, ANIMAL_TOPS[0] + 16)
         page.settle(0.3)
-        check(game.entry(game.shot('after-no'), 1, 1) == 1, 'after No the game goes on and takes an entry')
+        check(game.entry(game.shot('after-no'), 1, 1) == 1,
+              'after No the game goes on and takes an entry, and took none while the question showed')
         seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
         check(seconds is not None, f'a second game won in {seconds} s')
         best = seconds
@@ -421,7 +574,13 @@ def main():
             game.load(url)
             r = page.rect(f'canvas[data-window="{game.id}"]')
             check(r[2:4] == [GAME_W, GAME_H], f'at {k}x the window keeps its size in the page: {r[:4]}')
+            off, first, text = unlike_linux(game.shot(f'dense-start-{k}x'), k, tmp)
+            check(off == 0 and text > 1000 * k * k, f'at {k}x the window is the Linux build\'s with the {k}x art, outside its '
+                  f'{text} text pixels: {off} differ, the first {first}')
             seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
+            look = game.win_look
+            check(look is not None and all(abs(a - b) <= 0.5 for a, b in zip(look['rect'][2:], plain['rect'][2:])),
+                  f'at {k}x the win message is the 1x one at {k} device pixels a pixel: {look and look["rect"]}, {plain["rect"]}')
             img = game.shot(f'dense-{k}x')
             answer = [game.animal(img, 141 + 20 * i, 13) for i in range(4)]
             check(seconds is not None and 0 not in answer and [game.entry(img, 1, e) for e in range(1, 5)] == answer,
@@ -470,16 +629,35 @@ def main():
         check('user-scalable=no' in page.eval('document.querySelector("meta[name=viewport]").content').replace(' ', ''),
               'the page is not scalable by the player')
         check(page.eval('[visualViewport.scale, scrollX, scrollY]') == [1, 0, 0], 'the page is neither zoomed nor scrolled')
-        # A finger on the move handle drags the window.
+        # The move handle: a finger that moves at once, a tap and a double tap move nothing;
+        # a long press drags the window.
         x, y = game.at(420, 20)
-        page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
-        for i in range(1, 6):
-            page.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[{'x': x, 'y': y + 30 * i}])
-        page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+
+        def slide(hold):
+            page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+            page.settle(hold)
+            for i in range(1, 6):
+                page.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=[{'x': x, 'y': y + 30 * i}])
+            page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+            page.settle(0.3)
+            return page.rect(f'canvas[data-window="{game.id}"]')
+
+        moved = slide(0)
+        check(moved[:2] == r[:2], f'a finger that slides off the handle at once moves nothing: {r[:2]} to {moved[:2]}')
+        tap(x, y)
+        page.settle(0.6)
+        tap(x, y)
+        page.settle(0.08)
+        tap(x, y)
         page.settle(0.3)
         moved = page.rect(f'canvas[data-window="{game.id}"]')
+        check(moved[:2] == r[:2], f'taps on the handle move nothing: {r[:2]} to {moved[:2]}')
+        moved = slide(0.8)
         check(abs(moved[1] - r[1] - 150) <= 1 and abs(moved[0] - r[0]) <= 1,
-              f'a finger on the move handle drags the window down by 150 px: {r[:2]} to {moved[:2]}')
+              f'a long press on the move handle drags the window down by 150 px: {r[:2]} to {moved[:2]}')
+        touches = page.eval('__touches')
+        check(all(touches) and page.eval('[visualViewport.scale, scrollX, scrollY]') == [1, 0, 0],
+              f'the handle\'s taps are the game\'s, none zooms the page: {touches}')
 
         # Yes (Enter, the default) to the exit question ends the game with its save.
         # (The game writes the file it read at start, with its best time; what it writes over

@@ -13,8 +13,7 @@
 // The system colours are given as "index=rrggbb" arguments after the files (Wine's palette).
 #include "platform/Application.h"
 #include "platform/PortClient.h"
-#include "platform/null/NullPort.h"
-#include "platform/qt/QtText.h"
+#include "tests/support/LinuxTextPort.h"
 #include "tests/windows/Ppm.h"
 #include "window/Form1.h"
 #include <QGuiApplication>
@@ -27,23 +26,6 @@
 #include <vector>
 
 namespace {
-
-class TLinuxTextPort : public core::TNullPort {
-public:
-    bool Text = true;
-    int Ratio = 1;
-    int Density() override { return Ratio; }
-    core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override
-    {
-        return QtTextRenderer().MeasureText(font, utf8);
-    }
-    void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
-                  std::string_view utf8, const core::TRect &clip) override
-    {
-        if (Text)
-            QtTextRenderer().DrawText(surface, x, y, font, color, utf8, clip);
-    }
-};
 
 ppm::Rgb draw(TLinuxTextPort &port, TForm1 &form, bool text)
 {
