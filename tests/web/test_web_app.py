@@ -110,14 +110,19 @@ def play(page, game, what):
     page.settle(0.3)
     game.locate()  # where the page has placed the window by now
     seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
-    # The record message, where it comes later than win() waits for it, would cover the window.
-    box = game.box(2)
-    if box:
-        check(box[1].startswith('Another Congraulation! You have broken the best time record'), f'the record: {box}')
-        page.key('Enter', 'Enter', 13, '\r')
-        game.box_gone()
-    img = game.shot(what)
-    answer = [game.animal(img, 141 + 20 * i, 13) for i in range(4)]
+    # The record message may come later than win() waits for it on a loaded machine, and the
+    # answer shows once it is answered: each is waited for, within a bound.
+    end = time.monotonic() + 10
+    while True:
+        box = game.box(0.5)
+        if box:
+            check(box[1].startswith('Another Congraulation! You have broken the best time record'), f'the record: {box}')
+            page.key('Enter', 'Enter', 13, '\r')
+            game.box_gone()
+        img = game.shot(what)
+        answer = [game.animal(img, 141 + 20 * i, 13) for i in range(4)]
+        if 0 not in answer or time.monotonic() > end:
+            break
     check(seconds is not None and 0 not in answer and [game.entry(img, 1, e) for e in range(1, 5)] == answer,
           f'{what}: a game is won ({seconds} s), its scored row and the answer drawn with the {game.k}x animals: {answer}')
 
