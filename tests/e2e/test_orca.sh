@@ -174,7 +174,9 @@ while [ "$row" -lt 8 ] && [ -z "$WON" ]; do
             t=$(grep -oE 'Time[^0-9]*[0-9]+' <<<"$SAID" | head -1 | grep -oE '[0-9]+$')
             limit=$((($(now_ms) - GAME_T0) / 1000 + 1))
             if [ "$((10#$t))" -le "$limit" ]; then ok "the time on request: $SAID"; else fail "the time said, $t s, is past $limit s"; fi
-            grep -qE 'Best time[^0-9]*[0-9]+' <<<"$SAID" || fail "the best time is not said with the time"
+            # The rest of the utterance may reach speech a moment after its first piece.
+            grep -qE 'Best time[^0-9]*[0-9]+' <<<"$SAID" || wait_said 2 'Best time[^0-9]*[0-9]+' "$m" ||
+                fail "the best time is not said with the time"
         else
             fail "the time is not spoken on request ($TIME_KEY)"
         fi
