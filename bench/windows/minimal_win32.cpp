@@ -1,0 +1,69 @@
+// The floor under Wine: a Win32 program that shows one window the splash's size and style (a
+// frameless, topmost tool window, centred) and paints it once; with --repaint, a one-second
+// timer repaints a box the size of the game's clock, the floor for a clock that shows.
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+const RECT kBox{10, 10, 39, 29};
+bool g_repaint = false;
+int g_ticks = 0;
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all;
+        GetClientRect(hwnd, &all);
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        if (g_repaint)
+            FillRect(dc, &kBox, HBRUSH(GetStockObject(g_ticks % 2 ? GRAY_BRUSH : BLACK_BRUSH)));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        ++g_ticks;
+        InvalidateRect(hwnd, &kBox, FALSE);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int)
+{
+    g_repaint = cmdLine && std::wcsstr(cmdLine, L"--repaint");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"MinimalWin32";
+    RegisterClassExW(&wc);
+    const int w = 243, h = 167;
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, wc.lpszClassName, L"minimal", WS_POPUP,
+                                work.left + (work.right - work.left - w) / 2,
+                                work.top + (work.bottom - work.top - h) / 2, w, h, nullptr, nullptr, instance,
+                                nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    if (g_repaint)
+        SetTimer(hwnd, 1, 1000, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return 0;
+}
