@@ -4,11 +4,12 @@
 // it uses over a stretch of idle time after some keys were typed into its window.
 //
 //   probe [--ready EVENT] [--settle MS] [--key KEYS]... [--idle S] [--timeout S] [--any-map]
-//         [--also PID] -- CMD ARGS...
+//         [--also PID] [--raw-clock] -- CMD ARGS...
 //
 // --ready waits for the trace line EVENT (e.g. game-shown) instead of the first map. --any-map
 // counts override-redirect windows too (Wine maps its unmanaged popups so); --also PID adds that
-// process's CPU over the idle stretch (e.g. the wineserver that every Wine call goes through). The
+// process's CPU over the idle stretch (e.g. the wineserver that every Wine call goes through);
+// --raw-clock reads the trace lines' times as CLOCK_MONOTONIC_RAW, Wine's monotonic clock. The
 // command may be wrapped (e.g. in /usr/bin/time); the measured process is the one that owns
 // the mapped window (_NET_WM_PID). Prints key=value lines on stdout, times in ms since exec.
 #include <xcb/xcb.h>
@@ -32,10 +33,10 @@
 
 namespace {
 
-int64_t nowNs()
+int64_t nowNs(clockid_t clock = CLOCK_MONOTONIC)
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
     int settleMs = 300;
     std::vector<std::string> keys;
     double idleS = 0, timeoutS = 20;
-    bool anyMap = false;
+    bool anyMap = false, rawClock = false;
     pid_t also = 0;
     int i = 1;
     for (; i < argc; ++i) {
@@ -173,6 +174,8 @@ int main(int argc, char *argv[])
             idleS = std::atof(next());
         } else if (a == "--timeout") {
             timeoutS = std::atof(next());
+        } else if (a == "--raw-clock") {
+            rawClock = true;
         } else if (a == "--any-map") {
             anyMap = true;
         } else if (a == "--also") {
@@ -197,7 +200,7 @@ int main(int argc, char *argv[])
     int errPipe[2];
     if (pipe2(errPipe, O_CLOEXEC) != 0)
         die("pipe");
-    const int64_t t0 = nowNs();
+    const int64_t t0 = nowNs(), t0Trace = rawClock ? nowNs(CLOCK_MONOTONIC_RAW) : t0;
     const pid_t child = fork();
     if (child == 0) {
         dup2(errPipe[1], 2);
@@ -244,7 +247,7 @@ int main(int argc, char *argv[])
                     char name[128];
                     long long ns = 0;
                     if (std::sscanf(line.c_str(), "zoravel-trace %127s %lld", name, &ns) == 2)
-                        traces.emplace(name, ms(ns - t0));
+                        traces.emplace(name, ms(ns - t0Trace));
                     else
                         std::fprintf(stderr, "%s\n", line.c_str()); // the program's own output
                 }

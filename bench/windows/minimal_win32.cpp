@@ -1,8 +1,12 @@
 // The floor under Wine: a Win32 program that shows one window the splash's size and style (a
 // frameless, topmost tool window, centred) and paints it once; with --repaint, a one-second
-// timer repaints a box the size of the game's clock, the floor for a clock that shows.
+// timer repaints a box the size of the game's clock, the floor for a clock that shows. With
+// ZORAVEL_TRACE=1 it marks its steps the way the game does.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -10,6 +14,24 @@ namespace {
 const RECT kBox{10, 10, 39, 29};
 bool g_repaint = false;
 int g_ticks = 0;
+
+// On the monotonic clock the game's marks use (the performance counter, in ns).
+void trace(const char *step)
+{
+    static const bool on = [] {
+        const char *v = std::getenv("ZORAVEL_TRACE");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    if (!on)
+        return;
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    const long long ns = now.QuadPart / freq.QuadPart * 1000000000LL +
+                         now.QuadPart % freq.QuadPart * 1000000000LL / freq.QuadPart;
+    std::fprintf(stderr, "zoravel-trace %s %lld\n", step, ns);
+    std::fflush(stderr);
+}
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -41,6 +63,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int)
 {
+    trace("main");
     g_repaint = cmdLine && std::wcsstr(cmdLine, L"--repaint");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -49,6 +72,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"MinimalWin32";
     RegisterClassExW(&wc);
+    trace("user32"); // its first call, which brings up the window system
     const int w = 243, h = 167;
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -58,6 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int)
                                 nullptr);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
+    trace("shown");
     if (g_repaint)
         SetTimer(hwnd, 1, 1000, nullptr);
     MSG m;

@@ -55,7 +55,9 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 mkdir -p "$WORK/home" && export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
 export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX="$WORK/prefix"
-unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER ZORAVEL_TRACE
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+# The programs' steps, on Wine's monotonic clock (the performance counter is CLOCK_MONOTONIC_RAW).
+export ZORAVEL_TRACE=1
 echo "making the Wine prefix" >&2
 env -u DISPLAY wineboot -i >"$WORK/wineboot.log" 2>&1 || { cat "$WORK/wineboot.log" >&2; exit 1; }
 timeout 60 wineserver -w
@@ -72,7 +74,7 @@ run() {
   local name=$1; shift
   local out
   out=$(mktemp "$WORK/$name.XXXXXX")
-  "$B/probe" --any-map "$@" >"$out" 2>"$out.err" </dev/null ||
+  "$B/probe" --any-map --raw-clock "$@" >"$out" 2>"$out.err" </dev/null ||
     echo "  $name: probe failed: $(cat "$out" "$out.err" | head -3)" >&2
   echo "$out"
 }
@@ -125,6 +127,13 @@ echo "== Under Wine $(wine --version 2>/dev/null) in Xvfb, $REPS repetitions eac
 printf '%-22s %14s %14s\n' program "first map ms" "peak RSS kB"
 printf '%-22s %14s %14s\n' Zoravel.exe "$(median game map_ms)" "$(median game hwm_kb)"
 printf '%-22s %14s %14s\n' minimal_win32.exe "$(median minimal map_ms)" "$(median minimal hwm_kb)"
+echo
+echo "== Start-up step by step (ZORAVEL_TRACE=1), ms since exec, medians =="
+printf '%-16s %12s %18s\n' step Zoravel.exe minimal_win32.exe
+for s in main toolkit user32 signals icon game-controls splash-created game-window about-window loop shown; do
+  printf '%-16s %12s %18s\n' "$s" "$(median game "${s}_ms")" "$(median minimal "${s}_ms")"
+done
+printf '%-16s %12s %18s\n' "first map" "$(median game map_ms)" "$(median minimal map_ms)"
 echo
 echo "== Idle, $IDLE_S s, medians: the program's Wine process, and the wineserver beside it =="
 printf '%-28s %14s %16s %14s\n' program "CPU ms" "wineserver ms" "peak RSS kB"
