@@ -28,9 +28,16 @@ GAME_W, GAME_H = 447, 315
 START_NEW = (70, 200)
 
 # In every document: the first animation frame in which the splash's canvas (or the box's) shows
-# an opaque pixel at its centre, in ms since the navigation began; then the watch stops.
+# an opaque pixel at its centre, in ms since the navigation began; then the watch stops. On the
+# way: the moment the wasm was compiled and instantiated.
 WATCH = '''
 (() => {
+  for (const f of ['instantiate', 'instantiateStreaming']) {
+    const original = WebAssembly[f];
+    WebAssembly[f] = function(...args) {
+      return original.apply(this, args).then(r => { window.__instantiated ??= performance.now(); return r; });
+    };
+  }
   const look = () => {
     for (const c of document.querySelectorAll('canvas')) {
       if (!(c.dataset.splash || c.id === 'box') || !c.width || getComputedStyle(c).display === 'none') continue;
@@ -108,12 +115,16 @@ def task_duration_ms(page):
 
 
 def navigate_and_wait_painted(page, url):
+    """The moments of the load, in ms since the navigation began: the script and the wasm
+    received, the wasm instantiated, the first frame painted."""
     page.call('Page.navigate', url=url)
     end = time.monotonic() + 20
     while time.monotonic() < end:
-        painted = page.eval('window.__painted === undefined ? null : window.__painted')
-        if painted is not None:
-            return painted
+        m = page.eval('window.__painted === undefined ? null : {painted: window.__painted, '
+                      'instantiated: window.__instantiated, ...Object.fromEntries(performance.getEntriesByType('
+                      '"resource").map(e => [e.name.split(".").pop(), e.responseEnd]))}')
+        if m is not None:
+            return m
         page.settle(0.02)
     raise TimeoutError(f'{url}: nothing painted')
 
@@ -192,11 +203,11 @@ def main():
         page.call('Network.disable')
         # One uncounted load of each, then the pages take turns.
         navigate_and_wait_painted(page, f'{box}/box.html')
-        figures = {k: [] for k in ('game_painted', 'box_painted', 'game_idle', 'box_idle')}
+        figures = {k: [] for k in ('game_load', 'box_load', 'game_idle', 'box_idle')}
         for rep in range(REPS):
             print(f'start-up, repetition {rep + 1} of {REPS}', file=sys.stderr, flush=True)
-            figures['game_painted'].append(navigate_and_wait_painted(page, f'{game}/zoravel.html'))
-            figures['box_painted'].append(navigate_and_wait_painted(page, f'{box}/box.html'))
+            figures['game_load'].append(navigate_and_wait_painted(page, f'{game}/zoravel.html'))
+            figures['box_load'].append(navigate_and_wait_painted(page, f'{box}/box.html'))
         for rep in range(REPS):
             print(f'idle, repetition {rep + 1} of {REPS}', file=sys.stderr, flush=True)
             t0 = time.monotonic()
@@ -229,9 +240,13 @@ def main():
         return 'met' if r <= limit else 'MISSED'
     print()
     print(f'== {version}, headless, 1x, {REPS} repetitions each, medians (machine: {os.cpu_count()} cores) ==')
-    print(f'{"page":<28} {"navigation to painted ms":>26}')
-    print(f'{"game (the splash)":<28} {med(figures["game_painted"]):>26.1f}')
-    print(f'{"box":<28} {med(figures["box_painted"]):>26.1f}')
+    print('ms since the navigation began:')
+    steps = (('js', 'script received'), ('wasm', 'wasm received'), ('instantiated', 'wasm instantiated'),
+             ('painted', 'first frame painted'))
+    print(f'{"step":<28} {"game (the splash)":>18} {"box":>10}')
+    for key, what in steps:
+        cells = [med([m.get(key, float('nan')) for m in figures[k]]) for k in ('game_load', 'box_load')]
+        print(f'{what:<28} {cells[0]:>18.1f} {cells[1]:>10.1f}')
     print()
     print(f'== Idle, {IDLE_S:g} s, medians: CPU ms of the renderers, of all the browser\'s processes, '
           "and the page's main-thread tasks (Performance.getMetrics) ==")
@@ -247,7 +262,7 @@ def main():
     print(f'{"total":<40} {sum(f[1] for f in files):>10} B {total:>10} B gzipped ({total / 1024:.1f} KB)')
     print()
     print('== Targets (ratios within this run) ==')
-    r = ratio(med(figures['game_painted']), med(figures['box_painted']))
+    r = ratio(med([m['painted'] for m in figures['game_load']]), med([m['painted'] for m in figures['box_load']]))
     print(f'{"navigation to splash painted / box page painted (<= 1.3)":<62} {r:6.2f}  {verdict(r, 1.3)}')
     g = [x[0] for x in figures['game_idle']]
     b = [x[0] for x in figures['box_idle']]
