@@ -30,8 +30,15 @@ mkdir -p "$B"
 g++ -O2 -o "$B/probe" "$ROOT/bench/probe.cpp" -lxcb
 x86_64-w64-mingw32-g++-posix -O2 -g -DNDEBUG -static -mwindows -municode -o "$B/minimal_win32.exe" \
   "$ROOT/bench/windows/minimal_win32.cpp"
-GAME="$WIN_BUILD/Zoravel.exe"
-MINIMAL="$B/minimal_win32.exe"
+# Both run stripped, as the game ships: Wine reads a PE image's every section into memory, so
+# the debug information of a RelWithDebInfo build (12 MB) would be resident. The game as built
+# starts too, for the record.
+BUILT="$WIN_BUILD/Zoravel.exe"
+mkdir -p "$B/stripped"
+x86_64-w64-mingw32-strip -o "$B/stripped/Zoravel.exe" "$BUILT"
+x86_64-w64-mingw32-strip -o "$B/stripped/minimal_win32.exe" "$B/minimal_win32.exe"
+GAME="$B/stripped/Zoravel.exe"
+MINIMAL="$B/stripped/minimal_win32.exe"
 
 WORK=$(mktemp -d)
 XVFB_PID= SERVER_PID=
@@ -81,10 +88,11 @@ run() {
 declare -A FILES CMD
 CMD[game]="--settle 500 -- wine $GAME"
 CMD[minimal]="--settle 500 -- wine $MINIMAL"
+CMD[built]="--settle 500 -- wine $BUILT"
 # Idle: past the splash and the game window's show, a game started with S; the floor waits as long.
 CMD[game_idle]="--settle 4000 --key s --idle $IDLE_S --also $SERVER_PID -- wine $GAME"
 CMD[repaint]="--settle 4000 --idle $IDLE_S --also $SERVER_PID -- wine $MINIMAL --repaint"
-STARTUP=(game minimal)
+STARTUP=(game minimal built)
 IDLE=(game_idle repaint)
 
 for p in "${STARTUP[@]}"; do
@@ -118,15 +126,17 @@ sum() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; els
 strip_size() { # strip_size STRIP FILE: the size in bytes of FILE stripped
   "$1" -o "$WORK/stripped" "$2" && stat -c %s "$WORK/stripped"
 }
-exe_size=$(strip_size x86_64-w64-mingw32-strip "$GAME")
+exe_size=$(strip_size x86_64-w64-mingw32-strip "$BUILT")
 linux_size=$(strip_size strip "$LINUX_BUILD/zoravel")
 minimal_size=$(strip_size x86_64-w64-mingw32-strip "$MINIMAL")
 
 echo
 echo "== Under Wine $(wine --version 2>/dev/null) in Xvfb, $REPS repetitions each, medians (machine: $(nproc) cores) =="
+echo "(stripped, as shipped; the build's own Zoravel.exe, with its debug information, last)"
 printf '%-22s %14s %14s\n' program "first map ms" "peak RSS kB"
 printf '%-22s %14s %14s\n' Zoravel.exe "$(median game map_ms)" "$(median game hwm_kb)"
 printf '%-22s %14s %14s\n' minimal_win32.exe "$(median minimal map_ms)" "$(median minimal hwm_kb)"
+printf '%-22s %14s %14s\n' "Zoravel.exe unstripped" "$(median built map_ms)" "$(median built hwm_kb)"
 echo
 echo "== Start-up step by step (ZORAVEL_TRACE=1), ms since exec, medians =="
 printf '%-16s %12s %18s\n' step Zoravel.exe minimal_win32.exe
