@@ -1,6 +1,7 @@
 // The floor under Wine: a Win32 program that shows one window the splash's size and style (a
 // frameless, topmost tool window, centred) and paints it once; with --repaint, a one-second
-// timer repaints a box the size of the game's clock, the floor for a clock that shows. With
+// timer repaints a box the size of the game's clock, the floor for a clock that shows; with
+// --text as well, the box shows the seconds in Arial drawn by GDI, as a clock's text is. With
 // ZORAVEL_TRACE=1 it marks its steps the way the game does.
 #include <windows.h>
 
@@ -13,6 +14,7 @@ namespace {
 
 const RECT kBox{10, 10, 39, 29};
 bool g_repaint = false;
+HFONT g_font = nullptr;
 int g_ticks = 0;
 
 // On the monotonic clock the game's marks use (the performance counter, in ns).
@@ -44,6 +46,16 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
         if (g_repaint)
             FillRect(dc, &kBox, HBRUSH(GetStockObject(g_ticks % 2 ? GRAY_BRUSH : BLACK_BRUSH)));
+        if (g_font) {
+            wchar_t text[16];
+            std::swprintf(text, 16, L"%d:%02d", g_ticks / 60, g_ticks % 60);
+            HGDIOBJ old = SelectObject(dc, g_font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 255, 0));
+            RECT box = kBox;
+            DrawTextW(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            SelectObject(dc, old);
+        }
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -65,6 +77,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int)
 {
     trace("main");
     g_repaint = cmdLine && std::wcsstr(cmdLine, L"--repaint");
+    if (g_repaint && std::wcsstr(cmdLine, L"--text"))
+        g_font = CreateFontW(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = windowProc;

@@ -92,8 +92,9 @@ CMD[built]="--settle 500 -- wine $BUILT"
 # Idle: past the splash and the game window's show, a game started with S; the floor waits as long.
 CMD[game_idle]="--settle 4000 --key s --idle $IDLE_S --also $SERVER_PID -- wine $GAME"
 CMD[repaint]="--settle 4000 --idle $IDLE_S --also $SERVER_PID -- wine $MINIMAL --repaint"
+CMD[repaint_text]="--settle 4000 --idle $IDLE_S --also $SERVER_PID -- wine $MINIMAL --repaint --text"
 STARTUP=(game minimal built)
-IDLE=(game_idle repaint)
+IDLE=(game_idle repaint repaint_text)
 
 for p in "${STARTUP[@]}"; do
   # shellcheck disable=SC2086
@@ -151,6 +152,8 @@ printf '%-28s %14s %16s %14s\n' "Zoravel.exe, clock running" "$(median game_idle
   "$(median game_idle also_idle_cpu_ms)" "$(median game_idle hwm_kb)"
 printf '%-28s %14s %16s %14s\n' "minimal_win32.exe --repaint" "$(median repaint idle_cpu_ms)" \
   "$(median repaint also_idle_cpu_ms)" "$(median repaint hwm_kb)"
+printf '%-28s %14s %16s %14s\n' "  the same with GDI text" "$(median repaint_text idle_cpu_ms)" \
+  "$(median repaint_text also_idle_cpu_ms)" "$(median repaint_text hwm_kb)"
 echo
 echo "== Size, stripped =="
 printf '%-28s %12s bytes\n' Zoravel.exe "$exe_size" "zoravel (Linux, Qt port)" "$linux_size" \
@@ -172,3 +175,7 @@ echo "== For context =="
 r=$(ratio "$(sum "$(median game_idle idle_cpu_ms)" "$(median game_idle also_idle_cpu_ms)")" \
   "$(sum "$(median repaint idle_cpu_ms)" "$(median repaint also_idle_cpu_ms)")")
 printf '%-58s %6s\n' "idle CPU with the wineserver's / the box's with it" "$r"
+r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median repaint_text idle_cpu_ms)")
+printf '%-58s %6s\n' "idle CPU / the box repainted with its text" "$r"
+r=$(ratio "$(median repaint_text idle_cpu_ms)" "$(median repaint idle_cpu_ms)")
+printf '%-58s %6s\n' "  the box with text itself / the plain box" "$r"
