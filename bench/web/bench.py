@@ -8,6 +8,7 @@ game's clock running, beside the box repainted once a second; and the transfer s
     bench.py GAME_PAGE_DIR BOX_PAGE_DIR   (REPS=7 IDLE_S=10 by default)"""
 import gzip
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -29,8 +30,10 @@ START_NEW = (70, 200)
 
 # In every document: the first animation frame in which the splash's canvas (or the box's) shows
 # an opaque pixel at its centre, in ms since the navigation began; then the watch stops. On the
-# way: the moment the wasm was compiled and instantiated.
+# way: the moment the wasm was compiled and instantiated, and the game's steps from main to its
+# loop (ZORAVEL_TRACE=1; its clock is the page's, in ns since the navigation began).
 WATCH = '''
+window.Module = {preRun: [() => { if (typeof ENV === 'object') ENV.ZORAVEL_TRACE = '1'; }]};  // the game's steps
 (() => {
   for (const f of ['instantiate', 'instantiateStreaming']) {
     const original = WebAssembly[f];
@@ -116,7 +119,8 @@ def task_duration_ms(page):
 
 def navigate_and_wait_painted(page, url):
     """The moments of the load, in ms since the navigation began: the script and the wasm
-    received, the wasm instantiated, the first frame painted."""
+    received, the wasm instantiated, the game's steps, the first frame painted."""
+    first_line = len(page.lines)
     page.call('Page.navigate', url=url)
     end = time.monotonic() + 20
     while time.monotonic() < end:
@@ -124,6 +128,11 @@ def navigate_and_wait_painted(page, url):
                       'instantiated: window.__instantiated, ...Object.fromEntries(performance.getEntriesByType('
                       '"resource").map(e => [e.name.split(".").pop(), e.responseEnd]))}')
         if m is not None:
+            page.settle(0.3)  # the steps' lines up to the loop
+            for line in page.lines[first_line:]:
+                step = re.fullmatch(r'zoravel-trace (\S+) (\d+)', line)
+                if step:
+                    m.setdefault(step.group(1), int(step.group(2)) / 1e6)
             return m
         page.settle(0.02)
     raise TimeoutError(f'{url}: nothing painted')
@@ -242,11 +251,14 @@ def main():
     print(f'== {version}, headless, 1x, {REPS} repetitions each, medians (machine: {os.cpu_count()} cores) ==')
     print('ms since the navigation began:')
     steps = (('js', 'script received'), ('wasm', 'wasm received'), ('instantiated', 'wasm instantiated'),
+             ('main', '  main'), ('toolkit', '  toolkit'), ('signals', '  signals'), ('icon', '  icon'),
+             ('game-controls', '  game-controls'), ('splash-created', '  splash-created'),
+             ('game-window', '  game-window'), ('about-window', '  about-window'), ('loop', '  loop'),
              ('painted', 'first frame painted'))
     print(f'{"step":<28} {"game (the splash)":>18} {"box":>10}')
     for key, what in steps:
-        cells = [med([m.get(key, float('nan')) for m in figures[k]]) for k in ('game_load', 'box_load')]
-        print(f'{what:<28} {cells[0]:>18.1f} {cells[1]:>10.1f}')
+        cells = [[m[key] for m in figures[k] if key in m] for k in ('game_load', 'box_load')]
+        print(f'{what:<28} ' + ' '.join(f'{med(c):>{w}.1f}' if c else f'{"-":>{w}}' for c, w in zip(cells, (18, 10))))
     print()
     print(f'== Idle, {IDLE_S:g} s, medians: CPU ms of the renderers, of all the browser\'s processes, '
           "and the page's main-thread tasks (Performance.getMetrics) ==")
