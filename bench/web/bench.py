@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game's page beside a minimal Emscripten page that draws one box, in one headless Chromium
 run over the DevTools protocol, the pages taking turns: navigation to the first frame with the
-splash's (or the box's) pixels; the CPU of the browser's renderers over IDLE_S seconds with the
+splash's (or the box's) pixels; the CPU of the page's renderer over IDLE_S seconds with the
 game's clock running, beside the box repainted once a second; and the transfer size of what a
 1x screen loads, each file gzipped.
 
@@ -101,15 +101,17 @@ def cpu_snapshot(root):
 
 
 def cpu_between(a, b):
-    """(renderers' CPU, all processes' CPU) in ms between two snapshots; a process that was not
-    there before counts from zero, one gone since counts up to its last figure."""
-    renderers = everything = 0.0
+    """(the page's renderer's CPU, all processes' CPU) in ms between two snapshots; a process
+    that was not there before counts from zero. The page's renderer is the busiest one: the
+    others (the browser's own pages, a spare) wake now and then on their own, and one of them
+    doing so would be counted against either page."""
+    page_renderer = everything = 0.0
     for pid, (renderer, after) in b.items():
         used = after - a.get(pid, (renderer, 0.0))[1]
         everything += used
         if renderer:
-            renderers += used
-    return renderers, everything
+            page_renderer = max(page_renderer, used)
+    return page_renderer, everything
 
 
 def task_duration_ms(page):
@@ -260,9 +262,9 @@ def main():
         cells = [[m[key] for m in figures[k] if key in m] for k in ('game_load', 'box_load')]
         print(f'{what:<28} ' + ' '.join(f'{med(c):>{w}.1f}' if c else f'{"-":>{w}}' for c, w in zip(cells, (18, 10))))
     print()
-    print(f'== Idle, {IDLE_S:g} s, medians: CPU ms of the renderers, of all the browser\'s processes, '
+    print(f'== Idle, {IDLE_S:g} s, medians: CPU ms of the page\'s renderer, of all the browser\'s processes, '
           "and the page's main-thread tasks (Performance.getMetrics) ==")
-    print(f'{"page":<28} {"renderers":>12} {"all":>12} {"tasks":>12}')
+    print(f'{"page":<28} {"renderer":>12} {"all":>12} {"tasks":>12}')
     for name, key in (('game, clock running', 'game_idle'), ('box repainted every 1 s', 'box_idle')):
         cols = list(zip(*figures[key]))
         print(f'{name:<28} {med(cols[0]):>12.1f} {med(cols[1]):>12.1f} {med(cols[2]):>12.1f}')
@@ -279,7 +281,8 @@ def main():
     g = [x[0] for x in figures['game_idle']]
     b = [x[0] for x in figures['box_idle']]
     r = ratio(med(g), med(b))
-    print(f'{"idle CPU, renderers, clock running / box repainted (<= 1.3)":<62} {r:6.2f}  {verdict(r, 1.3)}')
+    what = "idle CPU, the page's renderer, clock running / box (<= 1.3)"
+    print(f'{what:<62} {r:6.2f}  {verdict(r, 1.3)}')
     kb = total / 1024
     print(f'{"transfer for a 1x screen, gzipped, KB (<= 300)":<62} {kb:6.1f}  {verdict(kb, 300)}')
     others = [f[0] for f in files if f[1] == 0 and f[0].startswith('http')]
