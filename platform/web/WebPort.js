@@ -619,20 +619,15 @@ mergeInto(LibraryManager.library, {
       el.style.height = (100 * b[3] / h) + '%';
       // A text hidden on the screen still reads what it holds (a paused board reads Paused).
       el.hidden = !(node.states & 2) && node.role !== 'status' && node.role !== 'text';
-      // Only what changed: the whole description comes again at every clock tick.
       var set = function(name, value) {
-        if (!value) {
-          if (el.hasAttribute(name)) el.removeAttribute(name);
-        } else if (el.getAttribute(name) !== value) {
-          el.setAttribute(name, value);
-        }
+        if (value) el.setAttribute(name, value); else el.removeAttribute(name);
       };
       set('aria-description', node.description);
       set('aria-keyshortcuts', node.shortcut);
       if (node.role === 'button' || node.role === 'toggle') {
         if (el.textContent !== node.name) el.textContent = node.name;
         el.disabled = !(node.states & 1);
-        if (node.role === 'toggle') set('aria-pressed', (node.states & 8) ? 'true' : 'false');
+        if (node.role === 'toggle') el.setAttribute('aria-pressed', (node.states & 8) ? 'true' : 'false');
       } else if (node.role === 'text') {
         set('aria-label', node.name);
         var lines = node.text ? node.text.split('\n') : [];
