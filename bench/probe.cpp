@@ -3,9 +3,13 @@
 // the times of the trace lines it prints on stderr (ZORAVEL_TRACE=1), and optionally the CPU
 // it uses over a stretch of idle time after some keys were typed into its window.
 //
-//   probe [--ready EVENT] [--settle MS] [--key KEYS]... [--idle S] [--timeout S] -- CMD ARGS...
+//   probe [--ready EVENT] [--settle MS] [--key KEYS]... [--idle S] [--timeout S] [--any-map]
+//         [--also PID] [--raw-clock] -- CMD ARGS...
 //
-// --ready waits for the trace line EVENT (e.g. game-shown) instead of the first map. The
+// --ready waits for the trace line EVENT (e.g. game-shown) instead of the first map. --any-map
+// counts override-redirect windows too (Wine maps its unmanaged popups so); --also PID adds that
+// process's CPU over the idle stretch (e.g. the wineserver that every Wine call goes through);
+// --raw-clock reads the trace lines' times as CLOCK_MONOTONIC_RAW, Wine's monotonic clock. The
 // command may be wrapped (e.g. in /usr/bin/time); the measured process is the one that owns
 // the mapped window (_NET_WM_PID). Prints key=value lines on stdout, times in ms since exec.
 #include <xcb/xcb.h>
@@ -29,10 +33,10 @@
 
 namespace {
 
-int64_t nowNs()
+int64_t nowNs(clockid_t clock = CLOCK_MONOTONIC)
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
@@ -147,6 +151,8 @@ int main(int argc, char *argv[])
     int settleMs = 300;
     std::vector<std::string> keys;
     double idleS = 0, timeoutS = 20;
+    bool anyMap = false, rawClock = false;
+    pid_t also = 0;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
@@ -168,6 +174,12 @@ int main(int argc, char *argv[])
             idleS = std::atof(next());
         } else if (a == "--timeout") {
             timeoutS = std::atof(next());
+        } else if (a == "--raw-clock") {
+            rawClock = true;
+        } else if (a == "--any-map") {
+            anyMap = true;
+        } else if (a == "--also") {
+            also = pid_t(std::atoi(next()));
         } else {
             die("unknown option");
         }
@@ -188,7 +200,7 @@ int main(int argc, char *argv[])
     int errPipe[2];
     if (pipe2(errPipe, O_CLOEXEC) != 0)
         die("pipe");
-    const int64_t t0 = nowNs();
+    const int64_t t0 = nowNs(), t0Trace = rawClock ? nowNs(CLOCK_MONOTONIC_RAW) : t0;
     const pid_t child = fork();
     if (child == 0) {
         dup2(errPipe[1], 2);
@@ -211,7 +223,7 @@ int main(int argc, char *argv[])
         while (xcb_generic_event_t *ev = xcb_poll_for_event(c)) {
             if ((ev->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 auto *m = reinterpret_cast<xcb_map_notify_event_t *>(ev);
-                if (!m->override_redirect) {
+                if (anyMap || !m->override_redirect) {
                     if (firstMap < 0)
                         firstMap = ms(t - t0);
                     lastWindow = m->window;
@@ -235,7 +247,7 @@ int main(int argc, char *argv[])
                     char name[128];
                     long long ns = 0;
                     if (std::sscanf(line.c_str(), "zoravel-trace %127s %lld", name, &ns) == 2)
-                        traces.emplace(name, ms(ns - t0));
+                        traces.emplace(name, ms(ns - t0Trace));
                     else
                         std::fprintf(stderr, "%s\n", line.c_str()); // the program's own output
                 }
@@ -267,13 +279,15 @@ int main(int argc, char *argv[])
         waitMs(300, [] { return false; });
     }
     if (idleS > 0) {
-        const Cpu a = readCpu(target);
+        const Cpu a = readCpu(target), alsoA = also ? readCpu(also) : Cpu{};
         const int64_t ta = nowNs();
         waitMs(idleS * 1000, [] { return false; });
-        const Cpu b = readCpu(target);
+        const Cpu b = readCpu(target), alsoB = also ? readCpu(also) : Cpu{};
         const double span = ms(nowNs() - ta);
         std::printf("idle_wall_ms=%.1f\nidle_cpu_stat_ms=%.1f\nidle_cpu_ms=%.3f\n", span,
                     b.statMs - a.statMs, b.schedMs - a.schedMs);
+        if (also)
+            std::printf("also_idle_cpu_ms=%.3f\n", alsoB.schedMs - alsoA.schedMs);
     }
     const Cpu total = readCpu(target);
 
@@ -282,6 +296,17 @@ int main(int argc, char *argv[])
     for (const auto &[k, v] : traces)
         std::printf("%s_ms=%.2f\n", k.c_str(), v);
     std::printf("pid=%d\ntotal_cpu_ms=%.3f\n", target, total.schedMs);
+    // Peak RSS of the measured process itself, where a wrapper's figure would be another's.
+    char statusPath[64];
+    std::snprintf(statusPath, sizeof statusPath, "/proc/%d/status", target);
+    if (FILE *f = std::fopen(statusPath, "r")) {
+        char line[256];
+        long kb = 0;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+                std::printf("hwm_kb=%ld\n", kb);
+        std::fclose(f);
+    }
 
     kill(target, SIGTERM);
     int st = 0;
@@ -294,7 +319,9 @@ int main(int argc, char *argv[])
         }
         pump(10);
     }
-    while (errOpen)
+    // Bounded: a daemon the program started (Wine's services) may hold its stderr for good.
+    const int64_t errEnd = nowNs() + 2000000000LL;
+    while (errOpen && nowNs() < errEnd)
         pump(100);
     xcb_disconnect(c);
     return 0;
