@@ -2,11 +2,13 @@
 # Idle play with Orca running (run.sh calls it): the screen reader in a session of its own,
 # started as the end-to-end test of Orca starts it (a private session bus, the AT-SPI bus,
 # speech written to a file, Orca with its default settings), then the game, a game begun with S,
-# and the repainting box take turns idling, each with Qt's bridge on as Orca turns it on.
-#   bench/orca_idle.sh ZORAVEL PROBE REPAINT_ONLY OUTDIR REPS IDLE_S
-# Writes OUTDIR/game_orca.N and OUTDIR/repaint_orca.N, the probe's key=value lines of start N.
+# the repainting box and, when given, another build of the game take turns idling, each with
+# Qt's bridge on as Orca turns it on.
+#   bench/orca_idle.sh ZORAVEL PROBE REPAINT_ONLY OUTDIR REPS IDLE_S [BASELINE]
+# Writes OUTDIR/game_orca.N, OUTDIR/repaint_orca.N (and OUTDIR/baseline_orca.N), the probe's
+# key=value lines of start N.
 source "$(dirname "$0")/../tests/e2e/orca.sh" "$@"
-PROBE=$2 REPAINT=$3 OUT=$4 REPS=$5 IDLE_S=$6
+PROBE=$2 REPAINT=$3 OUT=$4 REPS=$5 IDLE_S=$6 BASELINE=${7:-}
 
 start_orca
 export ZORAVEL_TRACE=1 # the probe waits for the game window's trace line
@@ -14,6 +16,10 @@ for rep in $(seq "$REPS"); do
     echo "idle with Orca, repetition $rep of $REPS" >&2
     "$PROBE" --ready TForm1-shown --settle 500 --key s --idle "$IDLE_S" -- "$ZORAVEL" \
         >"$OUT/game_orca.$rep" 2>"$OUT/log.game.$rep" </dev/null || fail "the game's probe, start $rep"
+    if [ -n "$BASELINE" ]; then
+        "$PROBE" --ready TForm1-shown --settle 500 --key s --idle "$IDLE_S" -- "$BASELINE" \
+            >"$OUT/baseline_orca.$rep" 2>"$OUT/log.baseline.$rep" </dev/null || fail "the baseline's probe, start $rep"
+    fi
     "$PROBE" --settle 500 --idle "$IDLE_S" -- "$REPAINT" \
         >"$OUT/repaint_orca.$rep" 2>"$OUT/log.repaint.$rep" </dev/null || fail "repaint_only's probe, start $rep"
 done

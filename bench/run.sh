@@ -108,12 +108,13 @@ done
 # Idle play again with Orca running, in a session of its own (its own X, buses and speech).
 if [ "$ORCA" != 0 ]; then
   mkdir -p "$WORK/orca"
-  if env -u DISPLAY -u NO_AT_BRIDGE -u GSETTINGS_BACKEND ZORAVEL_ORCA_TIMEOUT=$((REPS * 2 * (IDLE_S + 5) + 60)) \
+  if env -u DISPLAY -u NO_AT_BRIDGE -u GSETTINGS_BACKEND ZORAVEL_ORCA_TIMEOUT=$((REPS * 3 * (IDLE_S + 5) + 60)) \
     bash "$ROOT/bench/orca_idle.sh" "$BUILD/zoravel" "$B/probe" "$B/repaint_only" "$WORK/orca" "$REPS" "$IDLE_S" \
-    >"$WORK/orca.log" 2>&1; then
-    FILES[game_orca]=$(ls "$WORK"/orca/game_orca.* | tr '\n' ' ')
-    FILES[repaint_orca]=$(ls "$WORK"/orca/repaint_orca.* | tr '\n' ' ')
-    IDLE+=(game_orca repaint_orca)
+    ${BASELINE:+"$BASELINE"} >"$WORK/orca.log" 2>&1; then
+    for p in game_orca repaint_orca ${BASELINE:+baseline_orca}; do
+      FILES[$p]=$(ls "$WORK"/orca/$p.* | tr '\n' ' ')
+      IDLE+=("$p")
+    done
   else
     echo "idle play with Orca failed: $(tail -5 "$WORK/orca.log")" >&2
   fi
@@ -202,6 +203,10 @@ if [ -n "${FILES[game_orca]:-}" ]; then
   printf '%-58s %6s  %s\n' "idle CPU, Orca running / the box, Orca running (<= 1.5)" "$r" "$(verdict "$r" 1.5)"
   r=$(ratio "$(median game_orca idle_cpu_ms)" "$(median repaint_only idle_cpu_ms)")
   printf '%-58s %6s\n' "  idle CPU, Orca running / the box without it" "$r"
+  if [ -n "${FILES[baseline_orca]:-}" ]; then
+    r=$(ratio "$(median game_orca idle_cpu_ms)" "$(median baseline_orca idle_cpu_ms)")
+    printf '%-58s %6s\n' "  idle CPU, Orca running / the baseline's" "$r"
+  fi
 fi
 [ "${SKIP_INPROC:-0}" = 1 ] && exit 0
 echo
