@@ -4,6 +4,7 @@
 # BASELINE set to another build's binary, against that build; then the in-process benchmarks.
 #   bench/run.sh            REPS=7 IDLE_S=10 by default; SKIP_INPROC=1 leaves out the second half
 #   BASELINE=DIR/zoravel bench/run.sh     also that binary, in turn with this one
+#   ORCA=0 bench/run.sh     leaves out idle play with Orca running (bench/orca_idle.sh)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 REPS=${REPS:-7}
@@ -12,6 +13,8 @@ BUILD="$ROOT/build-bench"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
           libxcb1-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
+ORCA=${ORCA:-1}
+[ "$ORCA" = 0 ] || PACKAGES+=(dbus at-spi2-core orca speech-dispatcher libglib2.0-bin)
 source "$ROOT/tools/install-missing.sh"
 install_missing "${PACKAGES[@]}"
 
@@ -102,6 +105,21 @@ for rep in $(seq "$REPS"); do
   done
 done
 
+# Idle play again with Orca running, in a session of its own (its own X, buses and speech).
+if [ "$ORCA" != 0 ]; then
+  mkdir -p "$WORK/orca"
+  if env -u DISPLAY -u NO_AT_BRIDGE -u GSETTINGS_BACKEND ZORAVEL_ORCA_TIMEOUT=$((REPS * 3 * (IDLE_S + 5) + 60)) \
+    bash "$ROOT/bench/orca_idle.sh" "$BUILD/zoravel" "$B/probe" "$B/repaint_only" "$WORK/orca" "$REPS" "$IDLE_S" \
+    ${BASELINE:+"$BASELINE"} >"$WORK/orca.log" 2>&1; then
+    for p in game_orca repaint_orca ${BASELINE:+baseline_orca}; do
+      FILES[$p]=$(ls "$WORK"/orca/$p.* | tr '\n' ' ')
+      IDLE+=("$p")
+    done
+  else
+    echo "idle play with Orca failed: $(tail -5 "$WORK/orca.log")" >&2
+  fi
+fi
+
 # median NAME KEY: the median of KEY over the repetitions of NAME ("-" when absent).
 median() {
   # shellcheck disable=SC2086
@@ -167,19 +185,29 @@ printf '%-58s %6s  %s\n' "game window shown at exec + 1350 ms (|offset| <= 50 ms
 
 
 echo
-echo "== For context: the floors of a window that shows text and of a clock that repaints =="
+echo "== Against the floors of a window that shows text and of a clock that repaints =="
 r=$(ratio "$(median game TFormSplash-painted_ms)" "$(median label_only QWidget-painted_ms)")
-printf '%-58s %6s\n' "exec to splash painted / one-label Qt window painted" "$r"
+printf '%-58s %6s  %s\n' "exec to splash painted / one-label Qt window painted (<= 1.0)" "$r" "$(verdict "$r" 1.0)"
 r=$(ratio "$(median label_only QWidget-painted_ms)" "$(median minimal_qt QWidget-painted_ms)")
 printf '%-58s %6s\n' "  the one-label window itself / minimal Qt" "$r"
 r=$(ratio "$(median game rss_kb)" "$(median label_only rss_kb)")
-printf '%-58s %6s\n' "peak RSS / one-label Qt window" "$r"
+printf '%-58s %6s  %s\n' "peak RSS / one-label Qt window (<= 1.05)" "$r" "$(verdict "$r" 1.05)"
 r=$(ratio "$(median label_only rss_kb)" "$(median minimal_qt rss_kb)")
 printf '%-58s %6s\n' "  the one-label window itself / minimal Qt" "$r"
 r=$(ratio "$(median game_idle idle_cpu_ms)" "$(median repaint_only idle_cpu_ms)")
-printf '%-58s %6s\n' "idle CPU / one-second repaint of a small box" "$r"
+printf '%-58s %6s  %s\n' "idle CPU / one-second repaint of a small box (<= 1.2)" "$r" "$(verdict "$r" 1.2)"
 r=$(ratio "$(median repaint_only idle_cpu_ms)" "$(median timer_only idle_cpu_ms)")
 printf '%-58s %6s\n' "  the repainting timer itself / one-second timer" "$r"
+if [ -n "${FILES[game_orca]:-}" ]; then
+  r=$(ratio "$(median game_orca idle_cpu_ms)" "$(median repaint_orca idle_cpu_ms)")
+  printf '%-58s %6s  %s\n' "idle CPU, Orca running / the box, Orca running (<= 1.5)" "$r" "$(verdict "$r" 1.5)"
+  r=$(ratio "$(median game_orca idle_cpu_ms)" "$(median repaint_only idle_cpu_ms)")
+  printf '%-58s %6s\n' "  idle CPU, Orca running / the box without it" "$r"
+  if [ -n "${FILES[baseline_orca]:-}" ]; then
+    r=$(ratio "$(median game_orca idle_cpu_ms)" "$(median baseline_orca idle_cpu_ms)")
+    printf '%-58s %6s\n' "  idle CPU, Orca running / the baseline's" "$r"
+  fi
+fi
 [ "${SKIP_INPROC:-0}" = 1 ] && exit 0
 echo
 echo "== In-process benchmarks (offscreen), medians of $REPS repetitions =="

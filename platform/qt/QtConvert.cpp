@@ -107,13 +107,29 @@ core::TPixelSurface SurfaceOf(const QImage &image, bool alpha)
     return core::TPixelSurface::FromDevice(src.width(), src.height(), ratio, alpha, std::move(pixels));
 }
 
-void PaintSurface(QPainter &painter, const core::TPixelSurface &surface)
+void PaintSurface(QPainter &painter, const core::TPixelSurface &surface, const QRegion &region)
 {
     if (surface.Empty())
         return;
     QImage image(reinterpret_cast<const uchar *>(surface.Row(0)), surface.DeviceWidth(), surface.DeviceHeight(),
                  qsizetype(surface.DeviceWidth()) * 4,
                  surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    image.setDevicePixelRatio(surface.Ratio());
-    painter.drawImage(0, 0, image);
+    const int ratio = surface.Ratio();
+    if (!painter.device() || painter.device()->devicePixelRatio() != ratio) {
+        image.setDevicePixelRatio(ratio);
+        painter.drawImage(0, 0, image);
+        return;
+    }
+    // In device pixels, one rectangle at a time: Qt takes an image drawn at 2x through its
+    // scaling path, and a clip of several rectangles through span fills that each wake its
+    // thread pool once a part is some 100 lines high. A plain copy of each part is the same
+    // pixels.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    for (const QRect &r : region) {
+        const QRect device(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        painter.setClipRect(device);
+        painter.drawImage(device.topLeft(), image, device);
+    }
+    painter.restore();
 }

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <Qt>
 #include <optional>
 
@@ -36,8 +37,9 @@ std::optional<TMouseButton> MouseButtonFromQt(Qt::MouseButton b);
 // the surface keeps its size), ImageOf is a copy.
 QImage ImageOver(core::TPixelSurface &surface);
 QImage ImageOf(const core::TPixelSurface &surface);
-// Shows a surface's pixels at (0, 0) of what the painter paints, over what is there.
-void PaintSurface(QPainter &painter, const core::TPixelSurface &surface);
+// Shows a surface's pixels at (0, 0) of what the painter paints, over what is there, within the
+// region (in the painter's pixels).
+void PaintSurface(QPainter &painter, const core::TPixelSurface &surface, const QRegion &region);
 // An image's pixels as a surface of its whole ratio: opaque, or with premultiplied alpha.
 core::TPixelSurface SurfaceOf(const QImage &image, bool alpha);
 // The whole number of device pixels a pixel has at a device pixel ratio (at least 1).

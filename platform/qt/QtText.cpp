@@ -47,9 +47,19 @@ TQtTextRenderer &QtTextRenderer()
 
 core::TTextMetrics TQtTextRenderer::MeasureText(const core::TTypeface &font, std::string_view utf8)
 {
+    // Each measure shapes the text anew, and a text box measures the same texts at every paint
+    // (its font's "x" first, and a label its caption): the answers are kept. A text once
+    // measured measures the same until the fonts change, which they do not during a run.
+    Measured &m = m_measured[font];
+    if (const auto it = m.find(utf8); it != m.end())
+        return it->second;
+    if (m.size() >= 256)
+        m.clear(); // one font's texts past a few screens' worth: begun anew
     const QFontMetrics &fm = cache().use(font);
-    return core::TTextMetrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth(),
-                              cache().leading};
+    const core::TTextMetrics metrics{fm.horizontalAdvance(text(utf8)), fm.height(), fm.ascent(), fm.averageCharWidth(),
+                                     cache().leading};
+    m.emplace(std::string(utf8), metrics);
+    return metrics;
 }
 
 void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font,

@@ -1,5 +1,9 @@
 #pragma once
 #include "platform/core/Canvas.h"
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 
 // Text through Qt: measured with QFontMetrics and drawn with QPainter on an image over the
 // surface's own pixels, so that each glyph is the pixels Qt draws it with on a widget.
@@ -8,6 +12,16 @@ public:
     core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
     void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
                   std::string_view utf8, const core::TRect &clip) override;
+
+private:
+    struct FaceOrder {
+        bool operator()(const core::TTypeface &a, const core::TTypeface &b) const
+        {
+            return std::tie(a.Family, a.PixelSize, a.Style) < std::tie(b.Family, b.PixelSize, b.Style);
+        }
+    };
+    using Measured = std::map<std::string, core::TTextMetrics, std::less<>>;
+    std::map<core::TTypeface, Measured, FaceOrder> m_measured;
 };
 
 // The one renderer of the Qt port.

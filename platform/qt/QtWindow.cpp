@@ -283,7 +283,7 @@ void TQtWindow::paintEvent(QPaintEvent *e)
         return;
     }
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    PaintSurface(p, *m_surface);
+    PaintSurface(p, *m_surface, e->region());
 }
 
 void TQtWindow::mouse(QMouseEvent *e, int kind, core::TShiftState extra)

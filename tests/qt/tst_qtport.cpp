@@ -5,6 +5,7 @@
 #include "platform/qt/QtWindow.h"
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
@@ -204,6 +205,23 @@ private slots:
         f.client.paints.clear();
         shot = f.widget(id)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(same(shot, old, QRect(0, 0, 40, 30)), QString());
+
+        // Two parts asked for at once reach the screen each at its place, pixel for device pixel;
+        // what lies outside both keeps what it showed.
+        f.client.paints.clear();
+        f.client.base = 0x405060;
+        f.port.Invalidate(id, Bounds(2, 3, 6, 5));
+        f.port.Invalidate(id, Bounds(24, 17, 13, 12));
+        QTRY_VERIFY(!f.client.paints.empty());
+        // The window's own pixels as the window system is handed them.
+        const auto *shown = dynamic_cast<const QImage *>(f.widget(id)->backingStore()->paintDevice());
+        QVERIFY(shown);
+        shot = shown->convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(40 * k, 30 * k));
+        QCOMPARE(same(shot, 0x405060, QRect(2, 3, 6, 5)), QString());
+        QCOMPARE(same(shot, 0x405060, QRect(24, 17, 13, 12)), QString());
+        QCOMPARE(same(shot, old, QRect(0, 20, 20, 10)), QString());
+        QCOMPARE(same(shot, old, QRect(30, 0, 10, 15)), QString());
     }
 
     // Qt's double click is press, release, double click, release: the double click is the

@@ -4,6 +4,7 @@
 #include "platform/Memo.h"
 #include "platform/PortClient.h"
 #include "platform/qt/QtConvert.h"
+#include <QFontMetrics>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -30,6 +31,24 @@ std::vector<int> inkRows(const QImage &image)
 class TestQtText : public QObject {
     Q_OBJECT
 private slots:
+    // Every text measures as Qt's metrics of its font measure it, the same each time it is asked
+    // for and in each face, whatever was measured in between.
+    void textsMeasureAsTheirFontsMetricsDo()
+    {
+        const std::vector<core::TTypeface> faces{{"Arial", 11, 0}, {"Arial", 16, core::fsBold}, {"Arial", 11, core::fsItalic}};
+        const std::vector<std::string> texts{"x", "013", "014", "Time", "Version 1.10", "AVATAR"};
+        for (int round = 0; round < 2; ++round)
+            for (const std::string &t : texts)
+                for (const core::TTypeface &face : faces) {
+                    const QFontMetrics qt(ToQFont(face));
+                    const core::TTextMetrics m = PlatformPort().MeasureText(face, t);
+                    const QString what = QString::fromStdString(t) + QStringLiteral(" at %1").arg(face.PixelSize);
+                    QVERIFY2(m.Width == qt.horizontalAdvance(QString::fromStdString(t)), qPrintable(what));
+                    QVERIFY2(m.Height == qt.height() && m.Ascent == qt.ascent(), qPrintable(what));
+                    QVERIFY2(m.AverageCharWidth == qt.averageCharWidth(), qPrintable(what));
+                }
+    }
+
     void memoLinesAreSetAsAPlainTextEditSetsThem()
     {
         const std::vector<std::string> lines{"Zoravel is freeware: give it to anyone you", "want to.", "",
