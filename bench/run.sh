@@ -16,6 +16,7 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev li
 ORCA=${ORCA:-1}
 [ "$ORCA" = 0 ] || PACKAGES+=(dbus at-spi2-core orca speech-dispatcher libglib2.0-bin)
 source "$ROOT/tools/install-missing.sh"
+source "$ROOT/bench/figures.sh"
 install_missing "${PACKAGES[@]}"
 
 # The game and the benchmarks only, without the tests; JOBS compiles at once (4 by default).
@@ -82,28 +83,11 @@ if [ -n "$BASELINE" ]; then
   IDLE+=(baseline_idle)
 fi
 
-# One start of each first, not counted: file caches warm for everyone alike.
-for p in "${STARTUP[@]}"; do
-  # shellcheck disable=SC2086
-  run warmup ${CMD[$p]} >/dev/null
-done
-# The programs take turns within each repetition, so that a noisy moment hits all of them.
-for rep in $(seq "$REPS"); do
-  echo "start-up, repetition $rep of $REPS" >&2
-  for p in "${STARTUP[@]}"; do
-    # shellcheck disable=SC2086
-    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
-  done
-done
+warm_up "${STARTUP[@]}"
+take_turns start-up "${STARTUP[@]}"
 # Idle play: a game started with S, then the CPU the process uses over IDLE_S seconds with the
 # clock running; the floors are a one-second timer alone and one that repaints a small box.
-for rep in $(seq "$REPS"); do
-  echo "idle, repetition $rep of $REPS" >&2
-  for p in "${IDLE[@]}"; do
-    # shellcheck disable=SC2086
-    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
-  done
-done
+take_turns idle "${IDLE[@]}"
 
 # Idle play again with Orca running, in a session of its own (its own X, buses and speech).
 if [ "$ORCA" != 0 ]; then
@@ -121,13 +105,6 @@ if [ "$ORCA" != 0 ]; then
 fi
 
 # median NAME KEY: the median of KEY over the repetitions of NAME ("-" when absent).
-median() {
-  # shellcheck disable=SC2086
-  cat ${FILES[$1]} | awk -F= -v k="$2" '$1 == k && $2 != "" {print $2}' | sort -g |
-    awk '{v[NR] = $1} END {if (!NR) {print "-"; exit} if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f\n", a / b}'; }
-verdict() { awk -v r="$1" -v lim="$2" 'BEGIN {if (r == "-") print "n/a"; else print (r <= lim ? "met" : "MISSED")}'; }
 
 echo
 echo "== Start-up under Xvfb, $REPS repetitions each, medians (machine: $(nproc) cores) =="

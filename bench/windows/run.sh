@@ -16,6 +16,7 @@ LINUX_BUILD="$ROOT/build-bench-linux"
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libstb-dev
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils)
 source "$ROOT/tools/install-missing.sh"
+source "$ROOT/bench/figures.sh"
 install_missing "${PACKAGES[@]}"
 
 # The game for Windows and for Linux (both without their tests), the probe, and the floor
@@ -96,32 +97,10 @@ CMD[repaint_text]="--settle 4000 --idle $IDLE_S --also $SERVER_PID -- wine $MINI
 STARTUP=(game minimal built)
 IDLE=(game_idle repaint repaint_text)
 
-for p in "${STARTUP[@]}"; do
-  # shellcheck disable=SC2086
-  run warmup ${CMD[$p]} >/dev/null
-done
-for rep in $(seq "$REPS"); do
-  echo "start-up, repetition $rep of $REPS" >&2
-  for p in "${STARTUP[@]}"; do
-    # shellcheck disable=SC2086
-    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
-  done
-done
-for rep in $(seq "$REPS"); do
-  echo "idle, repetition $rep of $REPS" >&2
-  for p in "${IDLE[@]}"; do
-    # shellcheck disable=SC2086
-    FILES[$p]+=" $(run "$p" ${CMD[$p]})"
-  done
-done
+warm_up "${STARTUP[@]}"
+take_turns start-up "${STARTUP[@]}"
+take_turns idle "${IDLE[@]}"
 
-median() {
-  # shellcheck disable=SC2086
-  cat ${FILES[$1]} | awk -F= -v k="$2" '$1 == k && $2 != "" {print $2}' | sort -g |
-    awk '{v[NR] = $1} END {if (!NR) {print "-"; exit} if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f\n", a / b}'; }
-verdict() { awk -v r="$1" -v lim="$2" 'BEGIN {if (r == "-") print "n/a"; else print (r <= lim ? "met" : "MISSED")}'; }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.3f\n", a + b}'; }
 
 strip_size() { # strip_size STRIP FILE: the size in bytes of FILE stripped
