@@ -3,6 +3,15 @@
 # printing the file its figures went to), CMD (a name's probe arguments), FILES (a name's
 # files so far) and REPS.
 
+# A display of our own, on the first free number from 90 up; XVFB_PID is its server.
+start_display() {
+  N=90
+  while [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ]; do N=$((N + 1)); done
+  Xvfb ":$N" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$N"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+}
 # One start of each, not counted: file caches warm for everyone alike.
 warm_up() {
   local p

@@ -34,13 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own, on the first free number from 90 up.
-N=90
-while [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$N"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_display
 
 # The same clean environment for every program: no desktop session, no settings from before.
 mkdir -p "$WORK/home" "$WORK/runtime" && chmod 700 "$WORK/runtime"

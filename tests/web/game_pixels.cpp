@@ -18,29 +18,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// The window's device pixels.
-ppm::Rgb draw(TLinuxTextPort &port, TForm &form, bool text)
-{
-    port.Text = text;
-    form.InvalidateRect(core::Rect(0, 0, form.ClientWidth(), form.ClientHeight()));
-    for (int round = 0; round < 4; ++round)
-        port.WaitEvents(0);
-    const core::TPixelSurface &s = form.Surface();
-    ppm::Rgb out;
-    out.W = s.DeviceWidth();
-    out.H = s.DeviceHeight();
-    for (int y = 0; y < out.H; ++y) {
-        const uint32_t *row = s.Row(y);
-        for (int x = 0; x < out.W; ++x)
-            out.P.push_back(row[x] & 0xFFFFFF);
-    }
-    return out;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::string which = argc > 2 ? argv[2] : "";
@@ -71,8 +48,8 @@ int main(int argc, char **argv)
             about.Show();
             shown = &about;
         }
-        ppm::write(argv[4], draw(port, *shown, false));
-        ppm::write(argv[3], draw(port, *shown, true));
+        ppm::write(argv[4], DrawnPixels(port, *shown, false));
+        ppm::write(argv[3], DrawnPixels(port, *shown, true));
     }
     std::filesystem::remove_all(settings);
     return 0;

@@ -281,6 +281,12 @@ class Game:
         answer = self.reveal()
         if not answer:
             return None
+        # The reveal's wait (150 ms) goes on handling input: a row that ends the game within it
+        # finds the answer still drawn, so nothing draws it again, and the wait's end clears it.
+        # A player reads the answer first; so the strip is let clear before the row.
+        end = time.monotonic() + 3
+        while time.monotonic() < end and self.canvas_strip() != [0, 0, 0, 0]:
+            self.page.pump(0.05)
         for a in answer:
             enter(a)
         box = self.box()

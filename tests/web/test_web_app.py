@@ -23,7 +23,7 @@ import zipfile
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 SOURCE, BUILD, ASSETS = sys.argv[1:4]
-sys.argv[1:] = [os.path.join(BUILD, 'page'), ASSETS]  # the game page test's own arguments
+sys.argv[1:] = [os.path.join(BUILD, 'page'), ASSETS, '', os.environ.get('ZORAVEL_SHOTS', '')]  # the game page test's own arguments
 from devtools import Page, check, outcome, start_browser  # noqa: E402
 from test_game_page import VIEW_H, VIEW_W, WATCH, Game  # noqa: E402
 

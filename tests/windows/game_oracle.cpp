@@ -25,26 +25,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-ppm::Rgb draw(TLinuxTextPort &port, TForm1 &form, bool text)
-{
-    port.Text = text;
-    form.InvalidateRect(core::Rect(0, 0, form.ClientWidth(), form.ClientHeight()));
-    for (int round = 0; round < 4; ++round)
-        port.WaitEvents(0);
-    const core::TPixelSurface &s = form.Surface();
-    ppm::Rgb out;
-    out.W = s.DeviceWidth();
-    out.H = s.DeviceHeight();
-    for (int y = 0; y < out.H; ++y)
-        for (int x = 0; x < out.W; ++x)
-            out.P.push_back(s.At(x, y) & 0xFFFFFF);
-    return out;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     int ratio = 1, art = 0, first = 1;
@@ -88,8 +68,8 @@ int main(int argc, char **argv)
         TForm1 form;
         form.Show();
         port.Ratio = ratio;
-        const ppm::Rgb plain = draw(port, form, false);
-        const ppm::Rgb want = draw(port, form, true);
+        const ppm::Rgb plain = DrawnPixels(port, form, false);
+        const ppm::Rgb want = DrawnPixels(port, form, true);
         if (linuxOut) {
             ppm::write(linuxOut, want);
         }
