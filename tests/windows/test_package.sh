@@ -48,6 +48,11 @@ fi
 # --- the installer, for each mode
 start_x
 files_now() { (cd "$C" && find . -path './users/*/Temp' -prune -o -print | sort); }
+# The registry's lines that name Zoravel, without the keys' times: the user's own folders may
+# (a user named zoravel-ci), so the lines before the install are the measure.
+registry_zoravel() {
+    cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -i zoravel | sed -E 's/^(\[.*\]) [0-9]+$/\1/' | sort -u
+}
 # The values of the uninstall key in a hive, as NAME=VALUE lines; fails without the key.
 uninstall_key() { wine reg query "$1\\$KEY" 2>/dev/null | tr -d '\r' | sed -n 's/^    \([A-Za-z]*\)    REG_[A-Z]*    /\1=/p' | grep .; }
 no_uninstall_key() { ! uninstall_key "$1" >/dev/null; }
@@ -77,6 +82,7 @@ for row in "${MODES[@]}"; do
     lnk="$C/$lnk"
     log "--- /$mode into $inst"
     files_now >"$WORK/before.txt"
+    registry_zoravel >"$WORK/registry-before.txt"
     timeout 60 wine "$SETUP" /S "/$mode" >"$WORK/setup.log" 2>&1
     status=$?
     check "/S /$mode: the installer ends with 0 ($status)" [ "$status" = 0 ]
@@ -127,7 +133,8 @@ for row in "${MODES[@]}"; do
     check "/$mode: the uninstall removes every file it installed" \
         diff <(files_now | grep -vx './users/[^/]*/AppData/Local/Programs') <(grep -vx './users/[^/]*/AppData/Local/Programs' "$WORK/before.txt")
     check "/$mode: and the uninstall key" no_uninstall_key "$hive"
-    check "/$mode: no key or value names Zoravel in the registry" [ -z "$(grep -i zoravel "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg")" ]
+    check "/$mode: no key or value of the install is left in the registry" \
+        diff <(registry_zoravel) "$WORK/registry-before.txt"
     check "/$mode: Zoravel.Ini stays as it was" cmp -s "$SETTINGS" "$WORK/settings.ini"
 done
 finish
