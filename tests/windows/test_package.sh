@@ -49,9 +49,12 @@ fi
 start_x
 files_now() { (cd "$C" && find . -path './users/*/Temp' -prune -o -print | sort); }
 # The registry's lines that name Zoravel, without the keys' times: the user's own folders may
-# (a user named zoravel-ci), so the lines before the install are the measure.
+# (a user named zoravel-ci), so the lines before the install are the measure. Left out: the
+# system's list of files to delete at the next start, where the uninstaller puts the copy of
+# itself that it ran from the temporary folder (as every NSIS uninstaller does).
 registry_zoravel() {
-    cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -i zoravel | sed -E 's/^(\[.*\]) [0-9]+$/\1/' | sort -u
+    cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -i zoravel | grep -v '^"PendingFileRenameOperations"=' |
+        sed -E 's/^(\[.*\]) [0-9]+$/\1/' | sort -u
 }
 # The values of the uninstall key in a hive, as NAME=VALUE lines; fails without the key.
 uninstall_key() { wine reg query "$1\\$KEY" 2>/dev/null | tr -d '\r' | sed -n 's/^    \([A-Za-z]*\)    REG_[A-Z]*    /\1=/p' | grep .; }
