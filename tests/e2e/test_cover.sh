@@ -24,6 +24,10 @@ key Return
 wait_for 3 window_gone "$MSG" || die "the win message stays"
 wait_message 5 && key Return # the record message
 wait_for 3 only_game_window || die "a message stays"
+# Off the window through a part of it without a hint: a window system that tells the window the
+# pointer's last place in it again when another window comes and goes (Wine does) shows no hint.
+pointer_to $((GX + 3)) $((GY + 3))
+sleep 0.1
 pointer_to 5 5
 sleep 0.4
 shot "$WORK/ended.png"
