@@ -217,6 +217,15 @@ def start_browser(tmp, width=800, height=600):
     return browser, pages[0]['webSocketDebuggerUrl']
 
 
+def stop_browser(browser):
+    """Ends the browser start_browser started, by force if it does not go within 10 s."""
+    browser.terminate()
+    try:
+        browser.wait(10)
+    except subprocess.TimeoutExpired:
+        browser.kill()
+
+
 @contextlib.contextmanager
 def browser_page(directory, prefix, width=800, height=600):
     """A page of a fresh headless Chromium, the origin that serves `directory` and a scratch
@@ -229,10 +238,6 @@ def browser_page(directory, prefix, width=800, height=600):
         yield Page(ws_url), f'http://127.0.0.1:{server.server_address[1]}', tmp
     finally:
         if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
+            stop_browser(browser)
         server.shutdown()
         shutil.rmtree(tmp, ignore_errors=True)

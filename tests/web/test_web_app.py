@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 SOURCE, BUILD, ASSETS = sys.argv[1:4]
 sys.argv[1:] = [os.path.join(BUILD, 'page'), ASSETS, '', os.environ.get('ZORAVEL_SHOTS', '')]  # the game page test's own arguments
-from devtools import Page, check, outcome, start_browser  # noqa: E402
+from devtools import Page, check, outcome, start_browser, stop_browser  # noqa: E402
 from test_game_page import VIEW_H, VIEW_W, WATCH, Game  # noqa: E402
 
 DENSE = sorted(f for f in os.listdir(ASSETS) if '@2x.' in f or '@3x.' in f)
@@ -192,11 +192,7 @@ def main():
         check(not page.errors, f'the page threw nothing: {page.errors[:3]}')
     finally:
         if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
+            stop_browser(browser)
         if host:
             host.server.shutdown()
         shutil.rmtree(tmp, ignore_errors=True)
