@@ -23,6 +23,7 @@ void webport_application(const char *title, const uint32_t *icon, int dw, int dh
 int webport_next_event(int32_t *event);
 int webport_pending();
 void webport_wait(double ms); // returns early when an event comes
+void webport_present();       // returns once the page has drawn a frame
 int webport_box_open(const char *caption, const char *text, int kind, uint32_t owner);
 int webport_box_answer(int box);
 void webport_boxes_close();
@@ -235,7 +236,14 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
         Invalidate(id, Rect(0, 0, w->Width, w->Height));
         paintDirty();
         webport_show(id, 1);
+        const bool splash = w->Style.Splash;
         activate(id);
+        // The page shows nothing until the program returns to it: a splash is let through at
+        // once, not after the rest of the start-up.
+        if (splash) {
+            webport_present();
+            m_lastYield = emscripten_get_now();
+        }
     } else {
         webport_show(id, 0);
         restack();

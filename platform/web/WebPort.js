@@ -630,6 +630,24 @@ mergeInto(LibraryManager.library, {
   webport_pending__deps: ['$WebPort'],
   webport_pending: function() { return WebPort.queue.length > 0 ? 1 : 0; },
 
+  // Until the page has drawn a frame with what the canvases hold: the next animation frame's
+  // drawing is done when a task queued from its callback runs. A hidden page draws none, so
+  // the timer ends the wait there.
+  webport_present__deps: ['$WebPort'],
+  webport_present: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = 0;
+      var go = function() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      timer = setTimeout(go, 100);
+      requestAnimationFrame(function() { setTimeout(go, 0); });
+    });
+  },
+
   webport_wait__deps: ['$WebPort'],
   webport_wait: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
