@@ -1065,8 +1065,18 @@ mergeInto(LibraryManager.library, {
     var w = x1 - x0;
     var font = WebPort.font(fam, size, style);
     // Each character is drawn alone at a whole pixel: where no two of them touch the same
-    // pixel, the text's ink is theirs put together, kept from their first drawing.
-    if (!(style & 4)) {
+    // pixel, the text's ink is theirs put together. A character's ink is kept once it is drawn
+    // a second time (a clock's digits); a text of characters new to the font is drawn whole.
+    var known = true, seen = WebPort.seen || (WebPort.seen = new Set());
+    if (seen.size >= WebPort.cacheLimit) seen.clear();
+    for (var ch of s) {
+      var key = ratio + '\n' + font + '\n' + ch;
+      if (!seen.has(key)) {
+        seen.add(key);
+        known = false;
+      }
+    }
+    if (known && !(style & 4)) {
       var marks = new Uint8Array(w * (y1 - y0)), apart = true, at = x, laid = [];
       for (var ch of s) {
         var g = WebPort.glyph(fam, size, style, ratio, ch);
