@@ -97,6 +97,8 @@ def main():
 
         m = page.wait_line(r'text width (\d+) height (\d+) ascent (\d+)', start, 1)
         px = band(page, dl, dt, 1)
+        text_box = (dl + TEXT_CLIP[0], dt + TEXT_CLIP[1], TEXT_CLIP[2] - TEXT_CLIP[0], TEXT_CLIP[3] - TEXT_CLIP[1])
+        whole = page.screenshot_rgb(*text_box)  # its first drawing: the characters drawn together
         ink = [(x, y) for y in range(BAND, H) for x in range(W)
                if not (SQUARE[0] <= x < SQUARE[2] and SQUARE[1] <= y < SQUARE[3]) and sum(px(x, y)) < 3 * 128]
         outside = [p for p in ink if not (TEXT_CLIP[0] <= p[0] < TEXT_CLIP[2] and TEXT_CLIP[1] <= p[1] < TEXT_CLIP[3])]
@@ -127,6 +129,13 @@ def main():
             ups = [l for l in page.lines[start:] if re.fullmatch(r'up window 1 button \d at 60 50 shift 0', l)]
             check(downs == expect and len(ups) == len(clicks), f'{name}: {downs} and {len(ups)} releases, want {expect}')
 
+        # The pointer standing still: what lies under it changing is no motion of it.
+        start = len(page.lines)
+        page.eval('document.body.appendChild(document.createElement("p")).textContent = "Under the pointer"')
+        page.settle(0.5)
+        moves = [l for l in page.lines[start:] if l.startswith('move window')]
+        check(not moves, f'no motion is told while the pointer stands still: {moves}')
+
         # Keys: Windows virtual-key codes, the shift state, the repeat, the text.
         for key, code, vk, text, mods, repeat, location, want in [
                 ('a', 'KeyA', 65, 'a', 0, False, 0, 'key down 65 shift 0 repeat 0 text [a]'),
@@ -143,6 +152,15 @@ def main():
         page.key('c', 'KeyC', 67, 'c')
         page.settle(0.3)
         check(band(page, dl, dt, 1)(208, 138) == (255, 0, 0), 'an invalidated square is painted anew')
+        # The text drawn again, its characters known to the page by now, is put together from
+        # their ink as first drawn: the pixels of its first drawing, which drew it whole.
+        page.key('w', 'KeyW', 87, 'w')
+        page.settle(0.3)
+        again = page.screenshot_rgb(*text_box)
+        kept = page.eval('WebPort.glyphs ? WebPort.glyphs.size : 0')
+        check(kept >= 7 and again == whole and sum(1 for i in range(0, len(again), 3) if again[i] < 128) > 50,
+              f'the text drawn again from {kept} kept characters has the pixels it had '
+              f'({sum(1 for a, b in zip(again, whole) if a != b)} bytes differ)')
 
         # The timer: five beats 100 ms apart by the tick counter, then no more.
         start = len(page.lines)
