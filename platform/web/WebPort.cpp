@@ -668,7 +668,7 @@ void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nod
     // The same nodes in the same order as before: only the ones that changed go to the page,
     // which leaves the others' elements as they are.
     const std::vector<TAccessibleNode> &old = w->Nodes;
-    bool sameNodes = old.size() == nodes.size();
+    bool sameNodes = w->Mirrored && old.size() == nodes.size();
     for (size_t i = 0; sameNodes && i < nodes.size(); ++i)
         sameNodes = old[i].Id == nodes[i].Id && old[i].Role == nodes[i].Role;
     auto unchanged = [](const TAccessibleNode &a, const TAccessibleNode &b) {
@@ -693,6 +693,7 @@ void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nod
     json += ']';
     const bool any = json.size() > 2;
     w->Nodes = std::move(nodes);
+    w->Mirrored = true;
     if (any || !sameNodes)
         webport_ax_nodes(id, json.c_str(), sameNodes);
 }
