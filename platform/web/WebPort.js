@@ -147,20 +147,12 @@ mergeInto(LibraryManager.library, {
       return [Math.floor((e.clientX - r.left) * win.w / (r.width || 1)),
               Math.floor((e.clientY - r.top) * win.h / (r.height || 1))];
     },
-    lastMove: null, // [window, x, y, shift] of the motion last told
     mouse: function(type, id, e) {
       var p = WebPort.at(id, e);
       var button = e.button === 2 ? 1 : e.button === 1 ? 2 : 0;
       var shift = WebPort.shift(e) | WebPort.buttons(e.buttons);
       // The browser's double click: the second press of its click count.
       if (type === 1 && e.detail >= 2 && e.detail % 2 === 0) shift |= 64;
-      // The browser moves the pointer where it stands whenever what lies under it changes (the
-      // mirror's text, each second); a desktop tells only real motion.
-      if (type === 3) {
-        var last = WebPort.lastMove;
-        if (last && last[0] === id && last[1] === p[0] && last[2] === p[1] && last[3] === shift) return;
-        WebPort.lastMove = [id, p[0], p[1], shift];
-      }
       WebPort.post({type: type, id: id, button: button, x: p[0], y: p[1], shift: shift});
     },
     // Windows virtual-key codes of the keys that name no character of their own.

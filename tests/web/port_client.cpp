@@ -147,11 +147,7 @@ public:
     {
         std::printf("up window %u button %d at %d %d shift %d\n", in.Window, int(in.Button), in.X, in.Y, in.Shift);
     }
-    void MouseMove(const TMouseInput &in) override
-    {
-        std::printf("move window %u at %d %d shift %d\n", in.Window, in.X, in.Y, in.Shift);
-        std::fflush(stdout);
-    }
+    void MouseMove(const TMouseInput &) override {}
 
     void KeyDown(const TKeyInput &in) override
     {
@@ -174,8 +170,9 @@ public:
         else if (in.Key == 'C') {
             m_squareRed = true;
             m_port.Invalidate(m_main, kSquare);
-        } else if (in.Key == 'W')
-            m_port.Invalidate(m_main, Rect(0, kBand, kWidth, kHeight)); else if (in.Key == 'T' && !m_timer) {
+        } else if (in.Key == 'W') {
+            m_port.Invalidate(m_main, Rect(0, kBand, kWidth, kHeight));
+        } else if (in.Key == 'T' && !m_timer) {
             m_beats = 0;
             m_timerStart = m_port.TickCount();
             m_timer = m_port.StartTimer(100);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser's port in headless Chromium, driven over the DevTools protocol with real input
 events: the client's known window against the native pixels at device scale 1, 2 and 1.5 (drawn
-at 2, and 3), its text, the page's title and icon, the mouse with the browser's double click,
+at 2, and 3), its text (drawn again from its kept characters), the page's title and icon, the mouse with the browser's double click,
 keys, a repaint, the timer, an owned window, a modal window whose loop goes on after the answer,
 the message box, the move by the pointer, the loop's end, and the settings file kept in
 localStorage across reloads, with a storage that throws failing the save.
@@ -128,13 +128,6 @@ def main():
                                                       for l in page.lines[start:]) if m]
             ups = [l for l in page.lines[start:] if re.fullmatch(r'up window 1 button \d at 60 50 shift 0', l)]
             check(downs == expect and len(ups) == len(clicks), f'{name}: {downs} and {len(ups)} releases, want {expect}')
-
-        # The pointer standing still: what lies under it changing is no motion of it.
-        start = len(page.lines)
-        page.eval('document.body.appendChild(document.createElement("p")).textContent = "Under the pointer"')
-        page.settle(0.5)
-        moves = [l for l in page.lines[start:] if l.startswith('move window')]
-        check(not moves, f'no motion is told while the pointer stands still: {moves}')
 
         # Keys: Windows virtual-key codes, the shift state, the repeat, the text.
         for key, code, vk, text, mods, repeat, location, want in [
