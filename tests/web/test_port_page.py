@@ -2,9 +2,10 @@
 """The browser's port in headless Chromium, driven over the DevTools protocol with real input
 events: the client's known window against the native pixels at device scale 1, 2 and 1.5 (drawn
 at 2, and 3), its text (and drawn again from its kept characters), the page's title and icon,
-the mouse with the browser's double click, keys, a repaint, the timer, an owned window, a modal window whose loop goes on after the answer,
-the message box, the move by the pointer, the loop's end, and the settings file kept in
-localStorage across reloads, with a storage that throws failing the save.
+the mouse with the browser's double click, keys, a repaint, the timer, an owned window, a modal
+window whose loop goes on after the answer, the message box, the move by the pointer, the loop's
+end, and the settings file kept in localStorage across reloads, with a storage that throws
+failing the save.
 
     test_port_page.py PAGE_DIR NATIVE_PORT_PIXELS
 
