@@ -23,10 +23,11 @@ void webport_application(const char *title, const uint32_t *icon, int dw, int dh
 int webport_next_event(int32_t *event);
 int webport_pending();
 void webport_wait(double ms); // returns early when an event comes
+void webport_present();       // returns once the page has drawn a frame
 int webport_box_open(const char *caption, const char *text, int kind, uint32_t owner);
 int webport_box_answer(int box);
 void webport_boxes_close();
-void webport_ax_nodes(uint32_t id, const char *json);
+void webport_ax_nodes(uint32_t id, const char *json, int changedOnly);
 void webport_ax_focus(uint32_t id, uint32_t node);
 void webport_ax_announce(uint32_t id, const char *text);
 void webport_ax_inert(uint32_t id, int inert);
@@ -235,7 +236,14 @@ void TWebPort::ShowWindow(TWindowId id, bool shown)
         Invalidate(id, Rect(0, 0, w->Width, w->Height));
         paintDirty();
         webport_show(id, 1);
+        const bool splash = w->Style.Splash;
         activate(id);
+        // The page shows nothing until the program returns to it: a splash is let through at
+        // once, not after the rest of the start-up.
+        if (splash) {
+            webport_present();
+            m_lastYield = emscripten_get_now();
+        }
     } else {
         webport_show(id, 0);
         restack();
@@ -473,8 +481,9 @@ TSystemTime TWebPort::SystemTime()
 TTimerId TWebPort::StartTimer(uint32_t intervalMs)
 {
     const TTimerId id = m_nextTimer++;
-    const uint32_t interval = std::max<uint32_t>(intervalMs, 1);
-    m_timers[id] = Timer{interval, emscripten_get_now() + interval};
+    // One of 0 ms (a posted call) falls due at once, in the same turn of the loop, and then at
+    // every millisecond.
+    m_timers[id] = Timer{std::max<uint32_t>(intervalMs, 1), emscripten_get_now() + intervalMs};
     return id;
 }
 
@@ -656,10 +665,20 @@ void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nod
     Window *w = window(id);
     if (!w)
         return;
-    w->Nodes = std::move(nodes);
+    // The same nodes in the same order as before: only the ones that changed go to the page,
+    // which leaves the others' elements as they are.
+    const std::vector<TAccessibleNode> &old = w->Nodes;
+    bool sameNodes = w->Mirrored && old.size() == nodes.size();
+    for (size_t i = 0; sameNodes && i < nodes.size(); ++i)
+        sameNodes = old[i].Id == nodes[i].Id && old[i].Role == nodes[i].Role;
+    auto unchanged = [](const TAccessibleNode &a, const TAccessibleNode &b) {
+        return a.Name == b.Name && a.Description == b.Description && a.Shortcut == b.Shortcut && a.Text == b.Text &&
+               a.States == b.States && a.HasAction == b.HasAction && a.LabelFor == b.LabelFor && a.Bounds == b.Bounds;
+    };
     std::string json = "[";
-    for (const TAccessibleNode &n : w->Nodes) {
-        if (n.Role == TAccessibleRole::None)
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const TAccessibleNode &n = nodes[i];
+        if (n.Role == TAccessibleRole::None || (sameNodes && unchanged(old[i], n)))
             continue;
         if (json.size() > 1)
             json += ',';
@@ -672,7 +691,11 @@ void TWebPort::SetAccessibleNodes(TWindowId id, std::vector<TAccessibleNode> nod
                 std::to_string(n.Bounds.Height()) + "]}";
     }
     json += ']';
-    webport_ax_nodes(id, json.c_str());
+    const bool any = json.size() > 2;
+    w->Nodes = std::move(nodes);
+    w->Mirrored = true;
+    if (any || !sameNodes)
+        webport_ax_nodes(id, json.c_str(), sameNodes);
 }
 
 void TWebPort::AccessibleChanged(TWindowId id, uint32_t node, uint8_t changes)

@@ -76,6 +76,7 @@ private:
         bool Dirty = false;
         TRect DirtyRect;
         std::vector<TAccessibleNode> Nodes;
+        bool Mirrored = false; // the page has had its nodes
     };
     struct Timer {
         uint32_t Interval;

@@ -413,21 +413,82 @@ mergeInto(LibraryManager.library, {
       for (var ch of text) out.push(Math.round(ctx.measureText(ch).width));
       return out;
     },
+    // What is measured once is kept: a font's lines, and each character's advance in it.
+    fonts: null,
+    steps: null,
+    glyphs: null,
+    cacheLimit: 4096,
+    kept: function(name, key, make) {
+      var map = WebPort[name] || (WebPort[name] = new Map());
+      var v = map.get(key);
+      if (v === undefined) {
+        if (map.size >= WebPort.cacheLimit) map.clear();
+        v = make();
+        map.set(key, v);
+      }
+      return v;
+    },
+    // A character's advance in a font, as advances() gives it.
+    step: function(font, ch) {
+      return WebPort.kept('steps', font + '\n' + ch, function() {
+        var ctx = WebPort.context();
+        ctx.font = font;
+        return WebPort.advances(ctx, ch)[0];
+      });
+    },
     metrics: function(family, size, style, text) {
-      var ctx = WebPort.context();
-      ctx.font = WebPort.font(family, size, style);
-      var m = ctx.measureText(text);
-      var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
-      var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
-      var average = Math.round(ctx.measureText(letters).width / letters.length);
-      var width = WebPort.advances(ctx, text).reduce(function(a, b) { return a + b; }, 0);
-      // A text box sets its lines the unrounded height apart, rounded up as a whole: the height
-      // read a hundredfold, where the browser's rounding is lost.
-      ctx.font = WebPort.font(family, size * 100, style);
-      var big = ctx.measureText(text || 'x');
-      var exact = (big.fontBoundingBoxAscent + big.fontBoundingBoxDescent) / 100;
-      var leading = Math.max(0, Math.ceil(exact - 0.001) - ascent - descent);
-      return [width, ascent + descent, ascent, average, leading];
+      var font = WebPort.font(family, size, style);
+      // The font's ascent and descent are the first available font's, whatever the text.
+      var lines = WebPort.kept('fonts', font, function() {
+        var ctx = WebPort.context();
+        ctx.font = font;
+        var m = ctx.measureText('x');
+        var ascent = Math.round(m.fontBoundingBoxAscent), descent = Math.round(m.fontBoundingBoxDescent);
+        var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+        var average = Math.round(ctx.measureText(letters).width / letters.length);
+        // A text box sets its lines the unrounded height apart, rounded up as a whole: the
+        // height read a hundredfold, where the browser's rounding is lost.
+        ctx.font = WebPort.font(family, size * 100, style);
+        var big = ctx.measureText('x');
+        var exact = (big.fontBoundingBoxAscent + big.fontBoundingBoxDescent) / 100;
+        var leading = Math.max(0, Math.ceil(exact - 0.001) - ascent - descent);
+        return [ascent, descent, average, leading];
+      });
+      var width = 0;
+      for (var ch of text) width += WebPort.step(font, ch);
+      return [width, lines[0] + lines[1], lines[0], lines[2], lines[3]];
+    },
+    // A character's ink as drawn at a whole device pixel: the device pixels it covers at least
+    // half, and those it touches at all, around its pen position; null where the ink reaches
+    // the edge of the box it is drawn in.
+    glyph: function(family, size, style, ratio, ch) {
+      var font = WebPort.font(family, size, style);
+      return WebPort.kept('glyphs', ratio + '\n' + font + '\n' + ch, function() {
+        var em = Math.ceil(size) * ratio;
+        var bw = 4 * em, bh = 3 * em, ox = em, oy = 2 * em;
+        var ctx = WebPort.context();
+        var c = ctx.canvas;
+        if (c.width < bw) c.width = bw;
+        if (c.height < bh) c.height = bh;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.clearRect(0, 0, bw, bh);
+        ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+        ctx.font = font;
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillStyle = '#000';
+        ctx.fillText(ch, ox / ratio, oy / ratio);
+        var a = ctx.getImageData(0, 0, bw, bh).data;
+        var ink = [], touched = [];
+        for (var j = 0; j < bh; ++j)
+          for (var i = 0; i < bw; ++i) {
+            var alpha = a[4 * (j * bw + i) + 3];
+            if (!alpha) continue;
+            if (i === 0 || j === 0 || i === bw - 1 || j === bh - 1) return null;
+            touched.push(i - ox, j - oy);
+            if (alpha >= 128) ink.push(i - ox, j - oy);
+          }
+        return {ink: ink, touched: touched};
+      });
     }
   },
 
@@ -629,6 +690,24 @@ mergeInto(LibraryManager.library, {
 
   webport_pending__deps: ['$WebPort'],
   webport_pending: function() { return WebPort.queue.length > 0 ? 1 : 0; },
+
+  // Until the page has drawn a frame with what the canvases hold: the next animation frame's
+  // drawing is done when a task queued from its callback runs. A hidden page draws none, so
+  // the timer ends the wait there.
+  webport_present__deps: ['$WebPort'],
+  webport_present: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = 0;
+      var go = function() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      timer = setTimeout(go, 100);
+      requestAnimationFrame(function() { setTimeout(go, 0); });
+    });
+  },
 
   webport_wait__deps: ['$WebPort'],
   webport_wait: function(ms) {
@@ -862,8 +941,9 @@ mergeInto(LibraryManager.library, {
     if (again) again.focus();
   },
 
+  // All the window's nodes in their order, or (changedOnly) those of them that changed.
   webport_ax_nodes__deps: ['$WebPort'],
-  webport_ax_nodes: function(id, json) {
+  webport_ax_nodes: function(id, json, changedOnly) {
     var win = WebPort.mirror(id);
     if (!win) return;
     var nodes = JSON.parse(UTF8ToString(json));
@@ -872,22 +952,27 @@ mergeInto(LibraryManager.library, {
     nodes.forEach(function(node, i) {
       var el = WebPort.element(win, id, node);
       keep[node.id] = true;
-      var b = node.bounds;
-      el.style.left = (100 * b[0] / w) + '%';
-      el.style.top = (100 * b[1] / h) + '%';
-      el.style.width = (100 * b[2] / w) + '%';
-      el.style.height = (100 * b[3] / h) + '%';
-      // A text hidden on the screen still reads what it holds (a paused board reads Paused).
-      el.hidden = !(node.states & 2) && node.role !== 'status' && node.role !== 'text';
       var set = function(name, value) {
-        if (value) el.setAttribute(name, value); else el.removeAttribute(name);
+        if (!value) el.removeAttribute(name);
+        else if (el.getAttribute(name) !== value) el.setAttribute(name, value);
       };
+      var b = node.bounds;
+      var place = function(name, value) {
+        if (el.style[name] !== value) el.style[name] = value;
+      };
+      place('left', (100 * b[0] / w) + '%');
+      place('top', (100 * b[1] / h) + '%');
+      place('width', (100 * b[2] / w) + '%');
+      place('height', (100 * b[3] / h) + '%');
+      // A text hidden on the screen still reads what it holds (a paused board reads Paused).
+      var hidden = !(node.states & 2) && node.role !== 'status' && node.role !== 'text';
+      if (el.hidden !== hidden) el.hidden = hidden;
       set('aria-description', node.description);
       set('aria-keyshortcuts', node.shortcut);
       if (node.role === 'button' || node.role === 'toggle') {
         if (el.textContent !== node.name) el.textContent = node.name;
-        el.disabled = !(node.states & 1);
-        if (node.role === 'toggle') el.setAttribute('aria-pressed', (node.states & 8) ? 'true' : 'false');
+        if (el.disabled !== !(node.states & 1)) el.disabled = !(node.states & 1);
+        if (node.role === 'toggle') set('aria-pressed', (node.states & 8) ? 'true' : 'false');
       } else if (node.role === 'text') {
         set('aria-label', node.name);
         var lines = node.text ? node.text.split('\n') : [];
@@ -902,8 +987,9 @@ mergeInto(LibraryManager.library, {
         set('aria-label', node.name);
         if (node.role === 'label' && el.textContent !== node.text) el.textContent = node.text;
       }
-      if (win.ax.children[i] !== el) win.ax.insertBefore(el, win.ax.children[i] || null);
+      if (!changedOnly && win.ax.children[i] !== el) win.ax.insertBefore(el, win.ax.children[i] || null);
     });
+    if (changedOnly) return;
     Object.keys(win.nodes).forEach(function(n) {
       if (!keep[n]) {
         win.nodes[n].remove();
@@ -967,6 +1053,47 @@ mergeInto(LibraryManager.library, {
     if (x1 <= x0 || y1 <= y0) return;
     var fam = UTF8ToString(family), s = UTF8ToString(text);
     var m = WebPort.metrics(fam, size, style, s);
+    var heap = HEAPU32, base = pixels >> 2;
+    var w = x1 - x0;
+    var font = WebPort.font(fam, size, style);
+    // Each character is drawn alone at a whole pixel: where no two of them touch the same
+    // pixel, the text's ink is theirs put together. A character's ink is kept once it is drawn
+    // a second time (a clock's digits); a text of characters new to the font is drawn whole.
+    var known = true, seen = WebPort.seen || (WebPort.seen = new Set());
+    if (seen.size >= WebPort.cacheLimit) seen.clear();
+    for (var ch of s) {
+      var key = ratio + '\n' + font + '\n' + ch;
+      if (!seen.has(key)) {
+        seen.add(key);
+        known = false;
+      }
+    }
+    if (known && !(style & 4)) {
+      var marks = new Uint8Array(w * (y1 - y0)), apart = true, at = x, laid = [];
+      for (var ch of s) {
+        var g = WebPort.glyph(fam, size, style, ratio, ch);
+        if (!g) { apart = false; break; }
+        var px = at * ratio - x0, py = (y + m[2]) * ratio - y0;
+        for (var k = 0; k < g.touched.length && apart; k += 2) {
+          var tx = px + g.touched[k], ty = py + g.touched[k + 1];
+          if (tx < 0 || ty < 0 || tx >= w || ty >= y1 - y0) continue;
+          if (marks[ty * w + tx]) apart = false;
+          else marks[ty * w + tx] = 1;
+        }
+        laid.push(g, px, py);
+        at += WebPort.step(font, ch);
+      }
+      if (apart) {
+        for (var n = 0; n < laid.length; n += 3) {
+          var ink = laid[n].ink, gx = laid[n + 1], gy = laid[n + 2];
+          for (var k = 0; k < ink.length; k += 2) {
+            var ix = gx + ink[k], iy = gy + ink[k + 1];
+            if (ix >= 0 && iy >= 0 && ix < w && iy < y1 - y0) heap[base + (y0 + iy) * dw + x0 + ix] = pixel;
+          }
+        }
+        return;
+      }
+    }
     var ctx = WebPort.context();
     var c = ctx.canvas;
     if (c.width < x1 - x0) c.width = x1 - x0;
@@ -974,7 +1101,7 @@ mergeInto(LibraryManager.library, {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, x1 - x0, y1 - y0);
     ctx.setTransform(ratio, 0, 0, ratio, -x0, -y0);
-    ctx.font = WebPort.font(fam, size, style);
+    ctx.font = font;
     ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = '#000';
     var at = x, i = 0, steps = WebPort.advances(ctx, s);
@@ -987,8 +1114,6 @@ mergeInto(LibraryManager.library, {
       ctx.fillRect(x, y + m[2] + 1, m[0], thick);
     }
     var ink = ctx.getImageData(0, 0, x1 - x0, y1 - y0).data;
-    var w = x1 - x0;
-    var heap = HEAPU32, base = pixels >> 2;
     for (var j = 0; j < y1 - y0; ++j) {
       var row = base + (y0 + j) * dw + x0;
       for (var i = 0; i < w; ++i)

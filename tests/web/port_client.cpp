@@ -1,8 +1,8 @@
 // A small client of the port interface, for the browser's port: one known window, what it is
 // told written out as lines (the page's console), and a few keys that make it ask the port for
 // more: M a modal window whose loop waits for a click on it, O an owned window shown or hidden,
-// B a message box, S a save of the settings file, C a repaint of one square, T a timer of five
-// beats, Q the end of the loop. A press on the window's top band moves it by the pointer. Built natively, it writes the known window's pixels instead:
+// B a message box, S a save of the settings file, C a repaint of one square, W one of the text
+// band, T a timer of five beats, Q the end of the loop. A press on the window's top band moves it by the pointer. Built natively, it writes the known window's pixels instead:
 // `web_port_pixels RATIO FILE` writes the rows above the text band as raw RGB and prints the
 // device width and height.
 #include "platform/core/Canvas.h"
@@ -170,6 +170,8 @@ public:
         else if (in.Key == 'C') {
             m_squareRed = true;
             m_port.Invalidate(m_main, kSquare);
+        } else if (in.Key == 'W') {
+            m_port.Invalidate(m_main, Rect(0, kBand, kWidth, kHeight));
         } else if (in.Key == 'T' && !m_timer) {
             m_beats = 0;
             m_timerStart = m_port.TickCount();

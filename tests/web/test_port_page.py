@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The browser's port in headless Chromium, driven over the DevTools protocol with real input
 events: the client's known window against the native pixels at device scale 1, 2 and 1.5 (drawn
-at 2, and 3), its text, the page's title and icon, the mouse with the browser's double click,
-keys, a repaint, the timer, an owned window, a modal window whose loop goes on after the answer,
-the message box, the move by the pointer, the loop's end, and the settings file kept in
-localStorage across reloads, with a storage that throws failing the save.
+at 2, and 3), its text (and drawn again from its kept characters), the page's title and icon,
+the mouse with the browser's double click, keys, a repaint, the timer, an owned window, a modal
+window whose loop goes on after the answer, the message box, the move by the pointer, the loop's
+end, and the settings file kept in localStorage across reloads, with a storage that throws
+failing the save.
 
     test_port_page.py PAGE_DIR NATIVE_PORT_PIXELS
 
@@ -97,6 +98,8 @@ def main():
 
         m = page.wait_line(r'text width (\d+) height (\d+) ascent (\d+)', start, 1)
         px = band(page, dl, dt, 1)
+        text_box = (dl + TEXT_CLIP[0], dt + TEXT_CLIP[1], TEXT_CLIP[2] - TEXT_CLIP[0], TEXT_CLIP[3] - TEXT_CLIP[1])
+        whole = page.screenshot_rgb(*text_box)  # its first drawing: the characters drawn together
         ink = [(x, y) for y in range(BAND, H) for x in range(W)
                if not (SQUARE[0] <= x < SQUARE[2] and SQUARE[1] <= y < SQUARE[3]) and sum(px(x, y)) < 3 * 128]
         outside = [p for p in ink if not (TEXT_CLIP[0] <= p[0] < TEXT_CLIP[2] and TEXT_CLIP[1] <= p[1] < TEXT_CLIP[3])]
@@ -143,6 +146,15 @@ def main():
         page.key('c', 'KeyC', 67, 'c')
         page.settle(0.3)
         check(band(page, dl, dt, 1)(208, 138) == (255, 0, 0), 'an invalidated square is painted anew')
+        # The text drawn again, its characters known to the page by now, is put together from
+        # their ink as first drawn: the pixels of its first drawing, which drew it whole.
+        page.key('w', 'KeyW', 87, 'w')
+        page.settle(0.3)
+        again = page.screenshot_rgb(*text_box)
+        kept = page.eval('WebPort.glyphs ? WebPort.glyphs.size : 0')
+        check(kept >= 7 and again == whole and sum(1 for i in range(0, len(again), 3) if again[i] < 128) > 50,
+              f'the text drawn again from {kept} kept characters has the pixels it had '
+              f'({sum(1 for a, b in zip(again, whole) if a != b)} bytes differ)')
 
         # The timer: five beats 100 ms apart by the tick counter, then no more.
         start = len(page.lines)
