@@ -1,10 +1,15 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtConvert.h"
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,7 +42,223 @@ FontCache &cache()
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
+constexpr size_t kLongestNumber = 32;
+
+bool isNumber(std::string_view utf8)
+{
+    return !utf8.empty() && utf8.size() <= kLongestNumber &&
+           std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number's digits, 0 to 9, read as the table reads them.
+struct Digits {
+    std::string_view utf8;
+    int operator[](qsizetype i) const { return utf8[size_t(i)] - '0'; }
+};
+Digits digits(std::string_view utf8) { return {utf8}; }
+
+// Qt draws a glyph from its cache below this size in device pixels, and from its outline at
+// and above it, where a glyph run and a string are not filled alike.
+int cachedGlyphSize()
+{
+    static const int size = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? std::min(set, 64) : 64;
+    }();
+    return size;
+}
+
+// Every run of three digits once, in 1002 digits: a de Bruijn cycle of them (the least
+// rotations of the runs, in order), its first two digits again at the end.
+QString everyRunOfThreeDigits()
+{
+    QString s;
+    int a[4] = {};
+    std::function<void(int, int)> next = [&](int t, int p) {
+        if (t > 3) {
+            if (3 % p == 0)
+                for (int j = 1; j <= p; ++j)
+                    s += QChar(char16_t(u'0' + a[j]));
+            return;
+        }
+        a[t] = a[t - p];
+        next(t + 1, p);
+        for (int j = a[t - p] + 1; j < 10; ++j) {
+            a[t] = j;
+            next(t + 1, t);
+        }
+    };
+    next(1, 1);
+    return s + s.left(2);
+}
+
+// A length in whole 64ths of a pixel, Qt's unit for placing glyphs, or nothing.
+std::optional<int> sixtyFourths(qreal v)
+{
+    const qreal n = v * 64;
+    if (n != std::floor(n) || std::abs(n) > (1 << 24))
+        return std::nullopt;
+    return int(n);
+}
+
 } // namespace
+
+// The clock shows a new number each second, and Qt shapes each new text it measures or draws
+// (HarfBuzz, cold once a second). A face's digits are laid out once, every run of three of
+// them and every one and two alone, and a number is then set from that: each digit's glyph,
+// its advance and its offset from the pen as Qt gave them to that digit between the same
+// neighbours (kerning takes from both glyphs of a pair and moves the second; the advances are
+// rounded each). That holds where a digit's place depends on its neighbours alone, which a
+// second layout, of the runs in the reverse order, is checked against; a face where it does
+// not hold, or with a line Qt draws under or through its texts, keeps Qt's own path.
+struct TQtTextRenderer::Figures {
+    static constexpr int kEdge = 10; // no digit there: the text's start or end
+
+    QRawFont raw;
+    quint32 glyph[10] = {};
+    // In 64ths of a pixel, by the digit before, the digit, the digit after.
+    int advance[11][10][11] = {};
+    int offset[11][10][11] = {};
+
+    // The pen before each digit and its glyph's x, and the whole advance (64ths).
+    template <typename Text, typename Each> int set(const Text &digits, qsizetype n, Each &&each) const
+    {
+        int pen = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const int before = i > 0 ? digits[i - 1] : kEdge, d = digits[i], after = i + 1 < n ? digits[i + 1] : kEdge;
+            each(i, d, pen + offset[before][d][after]);
+            pen += advance[before][d][after];
+        }
+        return pen;
+    }
+};
+
+namespace {
+
+// A text's digits, 0 to 9.
+std::vector<int> digitsOf(const QString &s)
+{
+    std::vector<int> d;
+    for (QChar c : s)
+        d.push_back(c.unicode() - u'0');
+    return d;
+}
+
+// Qt's layout of a string of digits on one line, or nothing where it is not one glyph a digit
+// from `raw`'s face (or the font's own, when `raw` is not yet known), on one baseline, placed
+// at whole 64ths.
+struct Laid {
+    std::vector<int> pen, x; // 64ths; pen has the end as well
+    QList<quint32> glyphs;
+    QRawFont raw;
+};
+
+std::optional<Laid> layOut(const QFont &font, const QString &digits, bool pens)
+{
+    QTextLayout layout(digits, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid() || line.textLength() != digits.size())
+        return std::nullopt;
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != digits.size() ||
+        runs.front().positions().size() != digits.size())
+        return std::nullopt;
+    Laid laid;
+    laid.raw = runs.front().rawFont();
+    laid.glyphs = runs.front().glyphIndexes();
+    const QList<QPointF> at = runs.front().positions();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const auto x = sixtyFourths(at[i].x());
+        if (!x || at[i].y() != at[0].y())
+            return std::nullopt;
+        laid.x.push_back(*x);
+    }
+    for (qsizetype i = 0; pens && i <= digits.size(); ++i) {
+        const auto pen = sixtyFourths(line.cursorToX(int(i)));
+        if (!pen)
+            return std::nullopt;
+        laid.pen.push_back(*pen);
+    }
+    if (!pens) {
+        const auto end = sixtyFourths(line.cursorToX(int(digits.size())));
+        if (!end)
+            return std::nullopt;
+        laid.pen.push_back(*end);
+    }
+    return laid;
+}
+
+// The table of a font's digits from Qt's layouts, or nothing where Qt sets them otherwise.
+std::unique_ptr<TQtTextRenderer::Figures> learnFigures(const QFont &font)
+{
+    if (font.underline() || font.overline() || font.strikeOut())
+        return nullptr;
+    auto f = std::make_unique<TQtTextRenderer::Figures>();
+    bool known[10] = {};
+    // Learns the digits of a layout between their neighbours, texts' ends included.
+    auto learn = [&](const QString &text) {
+        const std::optional<Laid> laid = layOut(font, text, true);
+        if (!laid || laid->raw != QRawFont::fromFont(font))
+            return false;
+        const std::vector<int> d = digitsOf(text);
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (known[d[i]] && f->glyph[d[i]] != laid->glyphs[i])
+                return false;
+            known[d[i]] = true;
+            f->glyph[d[i]] = laid->glyphs[i];
+            const int before = i > 0 ? d[i - 1] : f->kEdge, after = i + 1 < n ? d[i + 1] : f->kEdge;
+            f->advance[before][d[i]][after] = laid->pen[i + 1] - laid->pen[i];
+            f->offset[before][d[i]][after] = laid->x[i] - laid->pen[i];
+        }
+        return true;
+    };
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+        if (!learn(QString(QChar(a))))
+            return nullptr;
+        for (char16_t b = u'0'; b <= u'9'; ++b)
+            if (!learn(QString(QChar(a)) + QChar(b)))
+                return nullptr;
+    }
+    const QString runs = everyRunOfThreeDigits();
+    if (!learn(runs))
+        return nullptr;
+    // The runs again, backwards: each digit between the same neighbours, mirrored, in other
+    // longer contexts. The table must give Qt's layout of it exactly.
+    QString backwards = runs;
+    std::reverse(backwards.begin(), backwards.end());
+    const std::optional<Laid> check = layOut(font, backwards, false);
+    if (!check || check->glyphs.size() != backwards.size())
+        return nullptr;
+    const std::vector<int> d = digitsOf(backwards);
+    bool same = true;
+    const int end = f->set(d, qsizetype(d.size()), [&](qsizetype i, int digit, int x) {
+        same = same && x == check->x[size_t(i)] && f->glyph[digit] == check->glyphs[i];
+    });
+    if (!same || end != check->pen.back() || QFontMetrics(font).horizontalAdvance(backwards) != (end + 32) / 64)
+        return nullptr;
+    f->raw = check->raw;
+    return f;
+}
+
+} // namespace
+
+TQtTextRenderer::TQtTextRenderer() = default;
+TQtTextRenderer::~TQtTextRenderer() = default;
+
+const TQtTextRenderer::Figures *TQtTextRenderer::figures(const core::TTypeface &font, std::string_view utf8)
+{
+    if (!isNumber(utf8))
+        return nullptr;
+    auto it = m_figures.find(font);
+    if (it == m_figures.end()) {
+        cache().use(font);
+        it = m_figures.emplace(font, learnFigures(*cache().font)).first;
+    }
+    return it->second.get();
+}
 
 TQtTextRenderer &QtTextRenderer()
 {
@@ -47,6 +268,11 @@ TQtTextRenderer &QtTextRenderer()
 
 core::TTextMetrics TQtTextRenderer::MeasureText(const core::TTypeface &font, std::string_view utf8)
 {
+    if (const Figures *f = figures(font, utf8)) { // a number: its advance rounded as Qt rounds it
+        const QFontMetrics &fm = cache().use(font);
+        const int width = f->set(digits(utf8), qsizetype(utf8.size()), [](qsizetype, int, int) {});
+        return {(width + 32) / 64, fm.height(), fm.ascent(), fm.averageCharWidth(), cache().leading};
+    }
     // Each measure shapes the text anew, and a text box measures the same texts at every paint
     // (its font's "x" first, and a label its caption): the answers are kept. A text once
     // measured measures the same until the fonts change, which they do not during a run.
@@ -71,7 +297,21 @@ void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const
     QImage image = ImageOver(surface);
     QPainter p(&image);
     p.setClipRect(ToQRect(clip));
-    p.setFont(*cache().font);
     p.setPen(ToQColor(color));
+    const Figures *f = figures(font, utf8);
+    if (f && cache().font->pixelSize() * surface.Ratio() < cachedGlyphSize()) {
+        quint32 glyphs[kLongestNumber];
+        QPointF at[kLongestNumber];
+        f->set(digits(utf8), qsizetype(utf8.size()), [&](qsizetype i, int digit, int x) {
+            glyphs[i] = f->glyph[digit];
+            at[i] = QPointF(x / 64.0, 0);
+        });
+        QGlyphRun run;
+        run.setRawFont(f->raw);
+        run.setRawData(glyphs, at, int(utf8.size()));
+        p.drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        return;
+    }
+    p.setFont(*cache().font);
     p.drawText(QPoint(x, y + fm.ascent()), text(utf8));
 }

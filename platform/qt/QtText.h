@@ -2,6 +2,7 @@
 #include "platform/core/Canvas.h"
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -9,9 +10,14 @@
 // surface's own pixels, so that each glyph is the pixels Qt draws it with on a widget.
 class TQtTextRenderer : public core::TTextRenderer {
 public:
+    TQtTextRenderer();
+    ~TQtTextRenderer() override;
     core::TTextMetrics MeasureText(const core::TTypeface &font, std::string_view utf8) override;
     void DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &font, core::TColor color,
                   std::string_view utf8, const core::TRect &clip) override;
+
+    // A face's digits as Qt sets them, for numbers set without shaping them anew (QtText.cpp).
+    struct Figures;
 
 private:
     struct FaceOrder {
@@ -22,6 +28,8 @@ private:
     };
     using Measured = std::map<std::string, core::TTextMetrics, std::less<>>;
     std::map<core::TTypeface, Measured, FaceOrder> m_measured;
+    std::map<core::TTypeface, std::unique_ptr<Figures>, FaceOrder> m_figures;
+    const Figures *figures(const core::TTypeface &font, std::string_view utf8);
 };
 
 // The one renderer of the Qt port.

@@ -85,14 +85,14 @@ private slots:
     }
 
     // Every text, numbers above all, measures and draws to the pixel as Qt's own string drawing
-    // has it, at 1x, 2x and 3x, in the clock's face and others, whatever was set before.
+    // has it, at 1x to 4x, in the clock's face and others, whatever was set before.
     void textsAreSetAsQtSetsThem()
     {
         const std::vector<core::TTypeface> faces{{"Arial", 16, core::fsBold}, {"Arial", 11, 0}, {"Arial", 11, core::fsItalic},
                                                  {"Arial", 13, core::fsUnderline}, {"Arial", 24, 0}};
         const std::vector<std::string> texts = textsToSet();
         const QSize size(360, 40);
-        for (int ratio : {1, 2, 3})
+        for (int ratio : {1, 2, 3, 4})
             for (const core::TTypeface &face : faces) {
                 const QFontMetrics qt(ToQFont(face));
                 const QImage blank = drawnByQt(face, ratio, size, 3, 5, "");
