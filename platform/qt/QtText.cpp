@@ -260,6 +260,18 @@ const TQtTextRenderer::Figures *TQtTextRenderer::figures(const core::TTypeface &
     return it->second.get();
 }
 
+QImage &TQtTextRenderer::imageOver(core::TPixelSurface &surface)
+{
+    // Qt makes a paint engine for each new image it paints on: the image over the same pixels
+    // is kept from one text to the next.
+    const QImage::Format format = surface.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (m_over.constBits() != reinterpret_cast<const uchar *>(surface.Row(0)) || m_over.width() != surface.DeviceWidth() ||
+        m_over.height() != surface.DeviceHeight() || m_over.format() != format ||
+        m_over.devicePixelRatio() != surface.Ratio())
+        m_over = ImageOver(surface);
+    return m_over;
+}
+
 TQtTextRenderer &QtTextRenderer()
 {
     static TQtTextRenderer r;
@@ -294,8 +306,7 @@ void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const
     if (surface.Empty() || clip.Width() <= 0 || clip.Height() <= 0)
         return;
     const QFontMetrics &fm = cache().use(font);
-    QImage image = ImageOver(surface);
-    QPainter p(&image);
+    QPainter p(&imageOver(surface));
     p.setClipRect(ToQRect(clip));
     p.setPen(ToQColor(color));
     const Figures *f = figures(font, utf8);

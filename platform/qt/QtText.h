@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Canvas.h"
+#include <QImage>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ private:
     std::map<core::TTypeface, Measured, FaceOrder> m_measured;
     std::map<core::TTypeface, std::unique_ptr<Figures>, FaceOrder> m_figures;
     const Figures *figures(const core::TTypeface &font, std::string_view utf8);
+    QImage &imageOver(core::TPixelSurface &surface);
+    QImage m_over; // the last surface's pixels as an image, with the paint engine Qt made for it
 };
 
 // The one renderer of the Qt port.
