@@ -115,6 +115,7 @@ struct TQtTextRenderer::Figures {
     static constexpr int kEdge = 10; // no digit there: the text's start or end
 
     QRawFont raw;
+    int ascent = 0;
     quint32 glyph[10] = {};
     // In 64ths of a pixel, by the digit before, the digit, the digit after.
     int advance[11][10][11] = {};
@@ -131,6 +132,90 @@ struct TQtTextRenderer::Figures {
         }
         return pen;
     }
+
+    // The device pixels Qt sets for each digit at a ratio, from the glyph's origin, and how far
+    // it moves them for a glyph placed a fraction of a pixel on (by 64ths): learned from Qt's
+    // own drawing, where every pixel is either the pen's colour or untouched.
+    struct Stamps {
+        bool usable = true;
+        std::vector<QPoint> ink[10];
+        std::optional<int> shift[64];
+    };
+    std::map<int, Stamps> stamps; // by ratio
+
+    // A glyph run of one digit, from `face` at `at` (64ths) beyond `origin`, in white on black.
+    QImage drawn(int ratio, QPoint origin, int digit, int at, const QSize &size) const
+    {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(Qt::white);
+        const quint32 g = glyph[digit];
+        const QPointF pos(at / 64.0, 0);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setRawData(&g, &pos, 1);
+        p.drawGlyphRun(origin, run);
+        return image;
+    }
+    // The pixels of `image` that the pen set, from `origin` in device pixels; nothing where a
+    // pixel is neither.
+    static std::optional<std::vector<QPoint>> inkOf(const QImage &image, QPoint origin)
+    {
+        std::vector<QPoint> ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                if (c == 0xFFFFFF)
+                    ink.push_back(QPoint(x, y) - origin);
+                else if (c != 0)
+                    return std::nullopt;
+            }
+        return ink;
+    }
+
+    Stamps &stampsAt(int ratio)
+    {
+        auto it = stamps.find(ratio);
+        if (it != stamps.end())
+            return it->second;
+        Stamps &s = stamps[ratio];
+        const QSize size = box();
+        for (int d = 0; d < 10 && s.usable; ++d) {
+            const auto ink = inkOf(drawn(ratio, origin(), d, 0, size), origin() * ratio);
+            s.usable = ink && !ink->empty();
+            if (s.usable)
+                s.ink[d] = *ink;
+        }
+        s.shift[0] = 0;
+        return s;
+    }
+    // How far Qt moves every digit placed `fraction` 64ths on, or nothing where it draws one of
+    // them otherwise than moved whole.
+    std::optional<int> shiftAt(Stamps &s, int ratio, int fraction)
+    {
+        if (s.shift[fraction])
+            return s.shift[fraction];
+        std::optional<int> shift;
+        const QSize size = box();
+        for (int d = 0; d < 10; ++d) {
+            const auto ink = inkOf(drawn(ratio, origin(), d, fraction, size), origin() * ratio);
+            if (!ink || ink->size() != s.ink[d].size() || ink->empty())
+                return std::nullopt;
+            const int dx = ink->front().x() - s.ink[d].front().x();
+            for (size_t i = 0; i < ink->size(); ++i)
+                if ((*ink)[i] != s.ink[d][i] + QPoint(dx, 0))
+                    return std::nullopt;
+            if (shift && *shift != dx)
+                return std::nullopt;
+            shift = dx;
+        }
+        s.shift[fraction] = shift;
+        return shift;
+    }
+    QSize box() const { return QSize(4 * ascent + 8, 3 * ascent + 8); }
+    QPoint origin() const { return QPoint(ascent + 4, 2 * ascent + 4); }
 };
 
 namespace {
@@ -240,6 +325,7 @@ std::unique_ptr<TQtTextRenderer::Figures> learnFigures(const QFont &font)
     if (!same || end != check->pen.back() || QFontMetrics(font).horizontalAdvance(backwards) != (end + 32) / 64)
         return nullptr;
     f->raw = check->raw;
+    f->ascent = QFontMetrics(font).ascent();
     return f;
 }
 
@@ -248,7 +334,7 @@ std::unique_ptr<TQtTextRenderer::Figures> learnFigures(const QFont &font)
 TQtTextRenderer::TQtTextRenderer() = default;
 TQtTextRenderer::~TQtTextRenderer() = default;
 
-const TQtTextRenderer::Figures *TQtTextRenderer::figures(const core::TTypeface &font, std::string_view utf8)
+TQtTextRenderer::Figures *TQtTextRenderer::figures(const core::TTypeface &font, std::string_view utf8)
 {
     if (!isNumber(utf8))
         return nullptr;
@@ -270,6 +356,40 @@ QImage &TQtTextRenderer::imageOver(core::TPixelSurface &surface)
         m_over.devicePixelRatio() != surface.Ratio())
         m_over = ImageOver(surface);
     return m_over;
+}
+
+bool TQtTextRenderer::stampNumber(core::TPixelSurface &surface, int x, int baseline, Figures &f, core::TColor color,
+                                  std::string_view utf8, const core::TRect &clip)
+{
+    // A number's glyphs set straight into the pixels, as Qt would set them: no painter for the
+    // clock's new caption each second.
+    const int k = surface.Ratio();
+    Figures::Stamps &s = f.stampsAt(k);
+    if (!s.usable)
+        return false;
+    struct Glyph {
+        int digit, left;
+    };
+    Glyph glyphs[kLongestNumber];
+    bool whole = true;
+    f.set(digits(utf8), qsizetype(utf8.size()), [&](qsizetype i, int digit, int at) {
+        const int pixels = at >= 0 ? at / 64 : -((63 - at) / 64), fraction = at - 64 * pixels;
+        const std::optional<int> shift = whole ? f.shiftAt(s, k, fraction) : std::nullopt;
+        whole = whole && shift;
+        glyphs[i] = {digit, whole ? k * (x + pixels) + *shift : 0};
+    });
+    if (!whole)
+        return false;
+    const int left = std::max(0, clip.Left * k), top = std::max(0, clip.Top * k);
+    const int right = std::min(surface.DeviceWidth(), clip.Right * k), bottom = std::min(surface.DeviceHeight(), clip.Bottom * k);
+    const uint32_t pixel = core::PixelOf(core::ColorToRGB(color));
+    for (size_t i = 0; i < utf8.size(); ++i)
+        for (const QPoint &p : s.ink[glyphs[i].digit]) {
+            const int px = glyphs[i].left + p.x(), py = k * baseline + p.y();
+            if (px >= left && px < right && py >= top && py < bottom)
+                surface.Row(py)[px] = pixel;
+        }
+    return true;
 }
 
 TQtTextRenderer &QtTextRenderer()
@@ -306,11 +426,14 @@ void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const
     if (surface.Empty() || clip.Width() <= 0 || clip.Height() <= 0)
         return;
     const QFontMetrics &fm = cache().use(font);
+    Figures *f = figures(font, utf8);
+    const bool cached = f && cache().font->pixelSize() * surface.Ratio() < cachedGlyphSize();
+    if (cached && !surface.HasAlpha() && stampNumber(surface, x, y + fm.ascent(), *f, color, utf8, clip))
+        return;
     QPainter p(&imageOver(surface));
     p.setClipRect(ToQRect(clip));
     p.setPen(ToQColor(color));
-    const Figures *f = figures(font, utf8);
-    if (f && cache().font->pixelSize() * surface.Ratio() < cachedGlyphSize()) {
+    if (cached) {
         quint32 glyphs[kLongestNumber];
         QPointF at[kLongestNumber];
         f->set(digits(utf8), qsizetype(utf8.size()), [&](qsizetype i, int digit, int x) {

@@ -30,8 +30,10 @@ private:
     using Measured = std::map<std::string, core::TTextMetrics, std::less<>>;
     std::map<core::TTypeface, Measured, FaceOrder> m_measured;
     std::map<core::TTypeface, std::unique_ptr<Figures>, FaceOrder> m_figures;
-    const Figures *figures(const core::TTypeface &font, std::string_view utf8);
+    Figures *figures(const core::TTypeface &font, std::string_view utf8);
     QImage &imageOver(core::TPixelSurface &surface);
+    bool stampNumber(core::TPixelSurface &surface, int x, int baseline, Figures &f, core::TColor color,
+                     std::string_view digits, const core::TRect &clip);
     QImage m_over; // the last surface's pixels as an image, with the paint engine Qt made for it
 };
 
