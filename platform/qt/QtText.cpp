@@ -362,7 +362,7 @@ bool TQtTextRenderer::stampNumber(core::TPixelSurface &surface, int x, int basel
                                   std::string_view utf8, const core::TRect &clip)
 {
     // A number's glyphs set straight into the pixels, as Qt would set them: no painter for the
-    // clock's new caption each second.
+    // clock's new caption each second. The pen's colour is opaque, and so is each pixel it sets.
     const int k = surface.Ratio();
     Figures::Stamps &s = f.stampsAt(k);
     if (!s.usable)
@@ -428,7 +428,7 @@ void TQtTextRenderer::DrawText(core::TPixelSurface &surface, int x, int y, const
     const QFontMetrics &fm = cache().use(font);
     Figures *f = figures(font, utf8);
     const bool cached = f && cache().font->pixelSize() * surface.Ratio() < cachedGlyphSize();
-    if (cached && !surface.HasAlpha() && stampNumber(surface, x, y + fm.ascent(), *f, color, utf8, clip))
+    if (cached && stampNumber(surface, x, y + fm.ascent(), *f, color, utf8, clip))
         return;
     QPainter p(&imageOver(surface));
     p.setClipRect(ToQRect(clip));

@@ -47,13 +47,14 @@ std::vector<std::string> textsToSet()
     return texts;
 }
 
-// A text drawn as Qt draws a string on an image of that ratio: the line's top-left at (x, y),
-// nothing outside `clip`.
-QImage drawnByQt(const core::TTypeface &face, int ratio, QSize size, int x, int y, const std::string &text, QRect clip)
+// A text drawn as Qt draws a string on an image of that ratio, opaque black or clear: the line's
+// top-left at (x, y), nothing outside `clip`.
+QImage drawnByQt(const core::TTypeface &face, int ratio, QSize size, int x, int y, const std::string &text, QRect clip,
+                 bool alpha)
 {
-    QImage image(size * ratio, QImage::Format_RGB32);
+    QImage image(size * ratio, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(QColor(0, 0, 0));
+    image.fill(alpha ? Qt::transparent : Qt::black);
     QPainter p(&image);
     p.setClipRect(clip);
     const QFont font = ToQFont(face);
@@ -88,7 +89,7 @@ private slots:
 
     // Every text, numbers above all, measures and draws to the pixel as Qt's own string drawing
     // has it, at 1x to 4x, in the clock's face and others, whatever was set before; every other
-    // text within a box that cuts through its glyphs.
+    // text within a box that cuts through its glyphs, and every other pair on clear pixels.
     void textsAreSetAsQtSetsThem()
     {
         const std::vector<core::TTypeface> faces{{"Arial", 16, core::fsBold}, {"Arial", 11, 0}, {"Arial", 11, core::fsItalic},
@@ -99,22 +100,24 @@ private slots:
             for (const core::TTypeface &face : faces) {
                 const QFontMetrics qt(ToQFont(face));
                 const QRect whole(QPoint(0, 0), size);
-                const QImage blank = drawnByQt(face, ratio, size, 3, 5, "", whole);
+                const QImage blank[2] = {drawnByQt(face, ratio, size, 3, 5, "", whole, false),
+                                         drawnByQt(face, ratio, size, 3, 5, "", whole, true)};
                 for (size_t i = 0; i < texts.size(); ++i) {
                     const std::string &t = texts[i];
                     const QRect clip = i % 2 ? QRect(5, 7, 8 + int(i % 23), 14) : whole;
+                    const bool alpha = i % 4 >= 2;
                     const QString what = QString::fromStdString(t) + QStringLiteral(" at %1, %2x, style %3")
                                                                          .arg(face.PixelSize)
                                                                          .arg(ratio)
                                                                          .arg(face.Style);
                     QVERIFY2(PlatformPort().MeasureText(face, t).Width == qt.horizontalAdvance(QString::fromStdString(t)),
                              qPrintable(what));
-                    core::TPixelSurface surface(size.width(), size.height(), ratio, false, 0xFF000000u);
+                    core::TPixelSurface surface(size.width(), size.height(), ratio, alpha, alpha ? 0u : 0xFF000000u);
                     PlatformPort().DrawText(surface, 3, 5, face, RGBColor(0, 255, 0), t,
                                             core::Rect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1));
-                    const QImage want = drawnByQt(face, ratio, size, 3, 5, t, clip);
-                    const QImage got = ImageOf(surface).convertToFormat(QImage::Format_RGB32);
-                    QVERIFY2(want != blank, qPrintable("Qt shows " + what));
+                    const QImage want = drawnByQt(face, ratio, size, 3, 5, t, clip, alpha);
+                    const QImage got = ImageOf(surface);
+                    QVERIFY2(want != blank[alpha], qPrintable("Qt shows " + what));
                     QVERIFY2(got == want, qPrintable(what));
                 }
             }
