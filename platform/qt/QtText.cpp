@@ -164,14 +164,16 @@ struct TQtTextRenderer::Figures {
     static std::optional<std::vector<QPoint>> inkOf(const QImage &image, QPoint origin)
     {
         std::vector<QPoint> ink;
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                const QRgb c = row[x] & 0xFFFFFF;
                 if (c == 0xFFFFFF)
                     ink.push_back(QPoint(x, y) - origin);
                 else if (c != 0)
                     return std::nullopt;
             }
+        }
         return ink;
     }
 
@@ -189,26 +191,38 @@ struct TQtTextRenderer::Figures {
                 s.ink[d] = *ink;
         }
         s.shift[0] = 0;
+        // The fractions the table places digits at, learned now rather than at a clock's tick:
+        // with whole advances, those of the offsets.
+        bool whole = true;
+        for (const auto &before : advance)
+            for (const auto &digit : before)
+                for (int a : digit)
+                    whole = whole && a % 64 == 0;
+        for (const auto &before : offset)
+            for (const auto &digit : before)
+                for (int o : digit)
+                    if (whole && s.usable)
+                        shiftAt(s, ratio, ((o % 64) + 64) % 64);
         return s;
     }
     // How far Qt moves every digit placed `fraction` 64ths on, or nothing where it draws one of
     // them otherwise than moved whole.
     std::optional<int> shiftAt(Stamps &s, int ratio, int fraction)
     {
-        if (s.shift[fraction])
+        if (s.shift[fraction] || !s.usable)
             return s.shift[fraction];
         std::optional<int> shift;
         const QSize size = box();
         for (int d = 0; d < 10; ++d) {
             const auto ink = inkOf(drawn(ratio, origin(), d, fraction, size), origin() * ratio);
-            if (!ink || ink->size() != s.ink[d].size() || ink->empty())
+            bool moved = ink && ink->size() == s.ink[d].size() && !ink->empty();
+            const int dx = moved ? ink->front().x() - s.ink[d].front().x() : 0;
+            for (size_t i = 0; moved && i < ink->size(); ++i)
+                moved = (*ink)[i] == s.ink[d][i] + QPoint(dx, 0);
+            if (!moved || (shift && *shift != dx)) {
+                s.usable = false; // this face at this ratio keeps Qt's own drawing
                 return std::nullopt;
-            const int dx = ink->front().x() - s.ink[d].front().x();
-            for (size_t i = 0; i < ink->size(); ++i)
-                if ((*ink)[i] != s.ink[d][i] + QPoint(dx, 0))
-                    return std::nullopt;
-            if (shift && *shift != dx)
-                return std::nullopt;
+            }
             shift = dx;
         }
         s.shift[fraction] = shift;
