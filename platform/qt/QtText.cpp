@@ -143,7 +143,7 @@ struct TQtTextRenderer::Figures {
     };
     std::map<int, Stamps> stamps; // by ratio
 
-    // A glyph run of one digit, from `face` at `at` (64ths) beyond `origin`, in white on black.
+    // A glyph run of one digit at `at` (64ths) beyond `origin`, in white on black.
     QImage drawn(int ratio, QPoint origin, int digit, int at, const QSize &size) const
     {
         QImage image(size * ratio, QImage::Format_RGB32);
@@ -243,9 +243,9 @@ std::vector<int> digitsOf(const QString &s)
     return d;
 }
 
-// Qt's layout of a string of digits on one line, or nothing where it is not one glyph a digit
-// from `raw`'s face (or the font's own, when `raw` is not yet known), on one baseline, placed
-// at whole 64ths.
+// Qt's layout of a string of digits on one line: each digit's glyph, its x and (with `pens`)
+// the pen before it, in 64ths, with the pen at the end; or nothing where it is not one glyph a
+// digit, from one face, on one baseline, at whole 64ths.
 struct Laid {
     std::vector<int> pen, x; // 64ths; pen has the end as well
     QList<quint32> glyphs;
