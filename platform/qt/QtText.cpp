@@ -321,9 +321,12 @@ std::unique_ptr<TQtTextRenderer::Figures> learnFigures(const QFont &font)
             if (!learn(QString(QChar(a)) + QChar(b)))
                 return nullptr;
     }
+    // The runs in pieces of 40 that overlap by two, so that each run is inside one: the pens are
+    // read one digit at a time, each read walking the line from its start.
     const QString runs = everyRunOfThreeDigits();
-    if (!learn(runs))
-        return nullptr;
+    for (qsizetype start = 0; start + 2 < runs.size(); start += 38)
+        if (!learn(runs.mid(start, 40)))
+            return nullptr;
     // The runs again, backwards: each digit between the same neighbours, mirrored, in other
     // longer contexts. The table must give Qt's layout of it exactly.
     QString backwards = runs;
