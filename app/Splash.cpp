@@ -71,6 +71,6 @@ void TFormSplash::FormShow(TObject *)
     }
     if (m_gameWindow)
         m_gameWindow->Show();
-    Hide();
+    HideForGood(); // the splash does not come back: its pixels go before the game window's first paint
     Timer1->SetEnabled(false);
 }

@@ -250,6 +250,15 @@ void TForm::Hide()
     core::Port().ShowWindow(m_window, false);
 }
 
+void TForm::HideForGood()
+{
+    Hide();
+    if (!m_window || m_shown)
+        return;
+    m_surface = core::TPixelSurface();
+    core::Port().SetWindowSurface(m_window, &m_surface);
+}
+
 bool TForm::runClose()
 {
     TCloseAction action = caHide;

@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 #include "platform/Accessibility.h"
 #include "platform/Exception.h"
+#include <algorithm>
 
 TImage::TImage(TForm *owner) : TControl(owner)
 {
@@ -36,6 +37,21 @@ TCanvas &TImage::Canvas()
         AccessibleChanged(this);
     };
     return c;
+}
+
+// Straight into the window, cut at the image's box: the pixels a surface of the image's own
+// would give (the picture copied or blended over nothing, then over the window), without that
+// surface, which for the check board is the largest of a paint.
+void TImage::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
+{
+    const TRect box = BoundsRect();
+    const TRect part = Rect(std::max(box.Left, dirty.Left), std::max(box.Top, dirty.Top), std::min(box.Right, dirty.Right),
+                            std::min(box.Bottom, dirty.Bottom));
+    if (part.Right <= part.Left || part.Bottom <= part.Top || !m_picture.HasGraphic())
+        return;
+    window.SetClip(part);
+    window.Draw(Left(), Top(), m_picture.Surface());
+    window.SetClip(dirty);
 }
 
 void TImage::Paint(TCanvas &canvas)

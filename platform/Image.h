@@ -15,6 +15,8 @@ public:
     // Raises "Can only modify an image if it contains a bitmap" for an icon.
     TCanvas &Canvas();
 
+    void PaintInto(core::TPixelCanvas &window, const TRect &dirty) override;
+
 protected:
     void Paint(TCanvas &canvas) override;
     void EnabledChanged() override {} // a disabled image looks the same
