@@ -1,7 +1,6 @@
 #include "platform/Image.h"
 #include "platform/Accessibility.h"
 #include "platform/Exception.h"
-#include <algorithm>
 
 TImage::TImage(TForm *owner) : TControl(owner)
 {
@@ -44,10 +43,8 @@ TCanvas &TImage::Canvas()
 // surface, which for the check board is the largest of a paint.
 void TImage::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
-    const TRect box = BoundsRect();
-    const TRect part = Rect(std::max(box.Left, dirty.Left), std::max(box.Top, dirty.Top), std::min(box.Right, dirty.Right),
-                            std::min(box.Bottom, dirty.Bottom));
-    if (part.Right <= part.Left || part.Bottom <= part.Top || !m_picture.HasGraphic())
+    const TRect part = PartIn(dirty);
+    if (part.Width() <= 0 || !m_picture.HasGraphic())
         return;
     window.SetClip(part);
     window.Draw(Left(), Top(), m_picture.Surface());
