@@ -206,6 +206,21 @@ xcb_connection_t *XConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Whether the native window was made with such a visual, of depth 24 (Qt may choose another).
+bool TakesPixelsAsX(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const xcb_visualid_t visual = a ? a->visual : 0;
+    free(a);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == visual)
+                return d.data->depth == 24 && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
+                       v.data->blue_mask == 0xFF;
+    return false;
+}
+
 } // namespace
 
 void WatchExposures()
@@ -354,6 +369,13 @@ void TQtWindow::putToX(const QRegion &region)
     if (!c || !window)
         return;
     if (!m_xgc) {
+        if (!TakesPixelsAsX(c, window)) {
+            // Through Qt after all, with a backing store of its own.
+            m_onX = false;
+            setAttribute(Qt::WA_PaintOnScreen, false);
+            update();
+            return;
+        }
         m_xgc = xcb_generate_id(c);
         const uint32_t noExposures = 0;
         xcb_create_gc(c, m_xgc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
