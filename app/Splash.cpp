@@ -71,6 +71,9 @@ void TFormSplash::FormShow(TObject *)
     }
     if (m_gameWindow)
         m_gameWindow->Show();
-    Hide();
+    // The splash does not come back: its pixels and its banner go before the game window's
+    // first paint.
+    HideForGood();
+    Image1->Picture().Clear();
     Timer1->SetEnabled(false);
 }

@@ -2,14 +2,34 @@
 #include "assets/AssetData.h"
 #include "platform/Density.h"
 #include "platform/core/Decode.h"
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 const TAssetFile *FindAssetFile(std::string_view name)
 {
-    for (size_t i = 0; i < AssetFileCount; ++i)
-        if (name == AssetFiles[i].Name)
-            return &AssetFiles[i];
+    for (size_t i = 0; i < AssetFileCount; ++i) {
+        const TAssetFile &f = AssetFiles[i];
+        if (name != f.Name)
+            continue;
+        if (!f.Inflated)
+            return &f;
+        struct TFile {
+            std::vector<unsigned char> Bytes;
+            TAssetFile File{};
+        };
+        static std::map<std::string, TFile, std::less<>> inflated;
+        auto it = inflated.find(name);
+        if (it == inflated.end()) {
+            it = inflated.emplace(std::string(name), TFile{}).first;
+            std::vector<unsigned char> bytes(f.Inflated);
+            if (core::Inflate(f.Data, f.Size, bytes.data(), bytes.size()))
+                it->second.Bytes = std::move(bytes);
+            it->second.File = {f.Name, it->second.Bytes.data(), it->second.Bytes.size()};
+        }
+        return it->second.Bytes.empty() ? nullptr : &it->second.File;
+    }
     return FetchedAssetFile(name);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Density.h"
+#include <utility>
 
 TBitmap::TBitmap() : m_surface(0, 0, PictureDensity()) {}
 
@@ -20,6 +21,15 @@ TBitmap &TBitmap::operator=(const TBitmap &other)
 {
     if (this != &other)
         m_surface = other.m_surface; // the canvas, if any, draws on the new pixels
+    return *this;
+}
+
+TBitmap::TBitmap(TBitmap &&other) noexcept : m_surface(std::exchange(other.m_surface, core::TPixelSurface())) {}
+
+TBitmap &TBitmap::operator=(TBitmap &&other) noexcept
+{
+    if (this != &other)
+        m_surface = std::exchange(other.m_surface, core::TPixelSurface()); // the canvas, if any, draws on them
     return *this;
 }
 

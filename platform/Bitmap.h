@@ -12,6 +12,9 @@ public:
     explicit TBitmap(core::TPixelSurface surface); // made opaque
     TBitmap(const TBitmap &other);
     TBitmap &operator=(const TBitmap &other);
+    // The pixels taken over, not copied; the other is left empty.
+    TBitmap(TBitmap &&other) noexcept;
+    TBitmap &operator=(TBitmap &&other) noexcept;
 
     int Width() const { return m_surface.Width(); }
     int Height() const { return m_surface.Height(); }

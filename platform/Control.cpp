@@ -124,6 +124,13 @@ void TControl::PaintTo(core::TPixelSurface &surface)
     Guarded([&] { Paint(canvas); });
 }
 
+TRect TControl::PartIn(const TRect &dirty) const
+{
+    const TRect part = Rect(std::max(m_left, dirty.Left), std::max(m_top, dirty.Top), std::min(m_left + m_width, dirty.Right),
+                            std::min(m_top + m_height, dirty.Bottom));
+    return part.Right > part.Left && part.Bottom > part.Top ? part : TRect{};
+}
+
 void TControl::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
 {
     if (m_width <= 0 || m_height <= 0)

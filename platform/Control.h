@@ -73,6 +73,8 @@ public:
     virtual bool MouseTransparent() const { return false; }
 
 protected:
+    // The part of the control's box within `dirty` (empty when none).
+    TRect PartIn(const TRect &dirty) const;
     virtual void Paint(TCanvas &) {}
     // Painted on a clear surface and laid over what lies beneath; a windowed control is
     // erased with its form's colour first.

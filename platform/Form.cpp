@@ -224,8 +224,10 @@ void TForm::Show()
     g_shown.push_back(this);
     core::TPort &port = core::Port();
     const int ratio = port.Density();
+    // Pixels of another size or ratio go; the first paint, which follows the showing, makes
+    // them (after the splash has let go of its own, when the game window shows).
     if (m_surface.Width() != m_width || m_surface.Height() != m_height || m_surface.Ratio() != ratio)
-        m_surface = core::TPixelSurface(std::max(m_width, 0), std::max(m_height, 0), ratio, false, core::PixelOf(ColorToRGB(m_color)));
+        m_surface = core::TPixelSurface();
     port.SetWindowSurface(m_window, &m_surface);
     if (Tracing())
         TraceFormShown(m_window, typeid(*this).name());
@@ -248,6 +250,15 @@ void TForm::Hide()
     m_capture = nullptr;
     m_held = 0;
     core::Port().ShowWindow(m_window, false);
+}
+
+void TForm::HideForGood()
+{
+    Hide();
+    if (!m_window || m_shown)
+        return;
+    m_surface = core::TPixelSurface();
+    core::Port().SetWindowSurface(m_window, &m_surface);
 }
 
 bool TForm::runClose()

@@ -89,6 +89,8 @@ public:
 
     void Show();
     void Hide();
+    // Hides a window that is not to show again: its pixels go (a later Show makes them anew).
+    void HideForGood();
     bool Visible() const { return m_shown; }
     // Closes through OnClose; false when the close was refused or an error abandoned it.
     bool Close();

@@ -38,6 +38,19 @@ TCanvas &TImage::Canvas()
     return c;
 }
 
+// Straight into the window, cut at the image's box: the pixels a surface of the image's own
+// would give (the picture copied or blended over nothing, then over the window), without that
+// surface, which for the check board is the largest of a paint.
+void TImage::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
+{
+    const TRect part = PartIn(dirty);
+    if (part.Width() <= 0 || !m_picture.HasGraphic())
+        return;
+    window.SetClip(part);
+    window.Draw(Left(), Top(), m_picture.Surface());
+    window.SetClip(dirty);
+}
+
 void TImage::Paint(TCanvas &canvas)
 {
     canvas.Draw(0, 0, m_picture);

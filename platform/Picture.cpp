@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include <utility>
 
 void TPicture::Assign(const TPicture &other)
 {
@@ -7,6 +8,16 @@ void TPicture::Assign(const TPicture &other)
     m_kind = other.m_kind;
     m_bitmap = other.m_bitmap;
     m_icon = other.m_icon;
+    changed();
+}
+
+void TPicture::Assign(TPicture &&other)
+{
+    if (this == &other)
+        return;
+    m_kind = std::exchange(other.m_kind, None);
+    m_bitmap = std::move(other.m_bitmap);
+    m_icon = std::exchange(other.m_icon, core::TPixelSurface());
     changed();
 }
 

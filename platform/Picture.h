@@ -14,6 +14,8 @@ public:
     TPicture &operator=(const TPicture &other) { Assign(other); return *this; }
 
     void Assign(const TPicture &other);
+    // The content taken over, not copied (OnChange stays); the other is left empty.
+    void Assign(TPicture &&other);
     void SetIcon(core::TPixelSurface pixels); // with alpha
     void SetBitmap(core::TPixelSurface pixels);
     void Clear();

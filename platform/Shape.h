@@ -8,6 +8,7 @@ public:
     TBrush Brush;
     TPen Pen;
     void Changed() { Invalidate(); }
+    void PaintInto(core::TPixelCanvas &window, const TRect &dirty) override;
 
 protected:
     void Paint(TCanvas &canvas) override;

@@ -2,6 +2,7 @@
 #include "platform/core/Blend.h"
 #include <climits>
 #include <memory>
+#include <vector>
 
 // The decoders of the two formats the resources use, compiled here alone.
 #define STB_IMAGE_IMPLEMENTATION
@@ -35,6 +36,18 @@ std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int
         pixels[i] = png ? Premultiply(argb) : (argb | 0xFF000000u);
     }
     return TPixelSurface::FromDevice(w, h, ratio, png, std::move(pixels));
+}
+
+bool Inflate(const uint8_t *data, size_t size, uint8_t *out, size_t outSize)
+{
+    if (!data || !out || size > size_t(INT_MAX) || outSize > size_t(INT_MAX))
+        return false;
+    // The reader looks a little past the stream's end and fails a stream that ends at the
+    // buffer's: a few zero bytes go after it.
+    std::vector<char> in(reinterpret_cast<const char *>(data), reinterpret_cast<const char *>(data) + size);
+    in.resize(size + 8, 0);
+    const int n = stbi_zlib_decode_noheader_buffer(reinterpret_cast<char *>(out), int(outSize), in.data(), int(in.size()));
+    return n >= 0 && size_t(n) == outSize;
 }
 
 int DensityOfName(std::string_view name)

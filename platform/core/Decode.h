@@ -13,6 +13,10 @@ namespace core {
 // not a picture of these kinds.
 std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int ratio = 1);
 
+// A raw deflate stream inflated into exactly `outSize` bytes at `out`; false when it is not one
+// or is of another length.
+bool Inflate(const uint8_t *data, size_t size, uint8_t *out, size_t outSize);
+
 // The density a resource name says it is drawn for: "tick@2x.bmp" 2, "tick.bmp" 1.
 int DensityOfName(std::string_view name);
 

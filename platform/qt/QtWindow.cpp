@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -154,6 +157,8 @@ public:
             auto *window = dynamic_cast<TQtWindow *>(w);
             if (!window || !window->internalWinId() || WId(expose->window) != window->internalWinId())
                 continue;
+            if (window->testAttribute(Qt::WA_PaintOnScreen))
+                break; // Qt's own expose paints it anew
             const qreal ratio = window->devicePixelRatioF();
             const QRect lost =
                 QRectF(expose->x / ratio, expose->y / ratio, expose->width / ratio, expose->height / ratio).toAlignedRect();
@@ -163,6 +168,58 @@ public:
         return false; // Qt goes on to refill the window, now painting that part anew
     }
 };
+
+// Whether the core's pixels can go to the X server as they are: 32-bit pixels of 0xAARRGGBB in
+// the client's byte order, for the screen's 24-bit visual of 8 bits a colour.
+bool PixelsAsX()
+{
+    static const bool as = [] {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+        const xcb_setup_t *setup = c ? xcb_get_setup(c) : nullptr;
+        if (!setup || setup->image_byte_order != (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
+                                                                                                : XCB_IMAGE_ORDER_MSB_FIRST))
+            return false;
+        bool bpp32 = false;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == 24)
+                bpp32 = f.data->bits_per_pixel == 32;
+        if (!bpp32)
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
+        if (!screen || screen->root_depth != 24)
+            return false;
+        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == screen->root_visual)
+                    return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+        return false;
+    }();
+    return as;
+}
+
+xcb_connection_t *XConnection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether the native window was made with such a visual, of depth 24 (Qt may choose another).
+bool TakesPixelsAsX(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const xcb_visualid_t visual = a ? a->visual : 0;
+    free(a);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == visual)
+                return d.data->depth == 24 && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
+                       v.data->blue_mask == 0xFF;
+    return false;
+}
 
 } // namespace
 
@@ -190,6 +247,13 @@ TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Under X the window's pixels are the core's surface alone: Qt keeps no copy of its own
+    // (a backing store as large as the window), and what the server loses it exposes again.
+    if (PixelsAsX()) {
+        m_onX = true;
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
     // Keys come to the window itself; the focus among its controls is the core's.
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true); // hover moves, for the hints
@@ -204,6 +268,14 @@ TQtWindow::TQtWindow(TQtPort &port, core::TWindowId id, const core::TWindowStyle
 TQtWindow::~TQtWindow()
 {
     m_access->SetNodes({}); // while the nodes can still find their window
+    if (m_xgc)
+        if (xcb_connection_t *c = XConnection())
+            xcb_free_gc(c, m_xgc);
+}
+
+QPaintEngine *TQtWindow::paintEngine() const
+{
+    return m_onX ? nullptr : QWidget::paintEngine();
 }
 
 core::TPortClient *TQtWindow::Client() const
@@ -277,6 +349,10 @@ void TQtWindow::paintEvent(QPaintEvent *e)
     const QRect r = e->rect();
     if (core::TPortClient *client = Client())
         client->Paint(m_id, core::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    if (m_onX && !redirected(nullptr)) { // a grab paints through Qt
+        putToX(e->region());
+        return;
+    }
     QPainter p(this);
     if (!m_surface || m_surface->Empty()) {
         p.fillRect(r, Qt::black);
@@ -284,6 +360,64 @@ void TQtWindow::paintEvent(QPaintEvent *e)
     }
     p.setCompositionMode(QPainter::CompositionMode_Source);
     PaintSurface(p, *m_surface, e->region());
+}
+
+void TQtWindow::putToX(const QRegion &region)
+{
+    xcb_connection_t *c = XConnection();
+    const xcb_window_t window = xcb_window_t(winId());
+    if (!c || !window)
+        return;
+    if (!m_xgc) {
+        if (!TakesPixelsAsX(c, window)) {
+            // Through Qt after all, with a backing store of its own.
+            m_onX = false;
+            setAttribute(Qt::WA_PaintOnScreen, false);
+            update();
+            return;
+        }
+        m_xgc = xcb_generate_id(c);
+        const uint32_t noExposures = 0;
+        xcb_create_gc(c, m_xgc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    }
+    // The surface in device pixels of the window; one of another ratio (the window moved to a
+    // screen of another density) is scaled as Qt would draw it.
+    QImage image;
+    if (m_surface && !m_surface->Empty())
+        image = QImage(reinterpret_cast<const uchar *>(m_surface->Row(0)), m_surface->DeviceWidth(),
+                       m_surface->DeviceHeight(), qsizetype(m_surface->DeviceWidth()) * 4, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    const int k = m_surface ? m_surface->Ratio() : 1;
+    if (!image.isNull() && std::abs(ratio - k) > 0.01)
+        image = image.scaled((QSizeF(m_surface->Width(), m_surface->Height()) * ratio).toSize());
+    // Each part in bands of rows, each request well within the server's limit: rows that span
+    // the whole image go as they lie, others through a small buffer (black outside the image).
+    constexpr int Chunk = 16 * 1024; // pixels a request
+    std::vector<uint32_t> rows;
+    for (const QRect &r : region) {
+        const QRect d = QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
+        const QRect in = d.intersected(image.rect());
+        const int w = d.width();
+        if (w <= 0)
+            continue;
+        const int band = std::max(1, Chunk / w);
+        for (int y = d.top(); y <= d.bottom(); y += band) {
+            const int h = std::min(band, d.bottom() + 1 - y);
+            const uchar *data;
+            if (in == d && w == image.width() && image.format() == QImage::Format_RGB32) {
+                data = image.constScanLine(y);
+            } else {
+                rows.assign(size_t(w) * size_t(h), 0xFF000000u);
+                for (int row = std::max(y, in.top()); row < std::min(y + h, in.bottom() + 1); ++row)
+                    std::copy_n(reinterpret_cast<const uint32_t *>(image.constScanLine(row)) + in.left(), in.width(),
+                                rows.data() + size_t(row - y) * size_t(w) + (in.left() - d.left()));
+                data = reinterpret_cast<const uchar *>(rows.data());
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_xgc, uint16_t(w), uint16_t(h), int16_t(d.left()),
+                          int16_t(y), 0, 24, uint32_t(w) * uint32_t(h) * 4, data);
+        }
+    }
+    xcb_flush(c);
 }
 
 void TQtWindow::mouse(QMouseEvent *e, int kind, core::TShiftState extra)

@@ -30,6 +30,7 @@ public:
     core::TPortClient *Client() const;
 
 protected:
+    QPaintEngine *paintEngine() const override;
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
@@ -43,6 +44,7 @@ protected:
 
 private:
     void mouse(QMouseEvent *e, int kind, core::TShiftState extra);
+    void putToX(const QRegion &region);
     TQtPort &m_port;
     const core::TWindowId m_id;
     const core::TWindowStyle m_style;
@@ -50,6 +52,8 @@ private:
     std::unique_ptr<TQtWindowAccess> m_access;
     bool m_detached = false;
     bool m_shownOnce = false;
+    bool m_onX = false;   // its pixels go from the surface to the X server, without Qt's copy
+    uint32_t m_xgc = 0;   // the graphics context they are put with, made at the first paint
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;
 };

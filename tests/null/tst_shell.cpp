@@ -92,6 +92,21 @@ void splashWaitEndsAtTheFirstCheckFrom350Ticks()
     }
 }
 
+// The splash does not come back once it gives way: its pixels and its banner go with it.
+void splashLetsGoOfItsPixels()
+{
+    NullPortScope scope;
+    WithSplash w;
+    TFormSplash *splash = w.splash.get();
+    splash->PortPaint(Rect(0, 0, splash->ClientWidth(), splash->ClientHeight()));
+    expectEqual(splash->Surface().Width(), 243, "the splash painted");
+    FakeTicks ticks(1000u);
+    splash->FormShow(splash->Timer1);
+    expectTrue(w.form.Visible() && !splash->Visible(), "the game window shows in its place");
+    expectTrue(splash->Surface().Empty(), "the splash's pixels gone");
+    expectTrue(!splash->Image1->Picture().HasGraphic(), "its banner gone");
+}
+
 void splashLayout()
 {
     NullPortScope scope;
@@ -585,6 +600,7 @@ void aboutCentredFirstThenWhereLeft()
 int main()
 {
     runTest("splashWaitEndsAtTheFirstCheckFrom350Ticks", splashWaitEndsAtTheFirstCheckFrom350Ticks);
+    runTest("splashLetsGoOfItsPixels", splashLetsGoOfItsPixels);
     runTest("splashLayout", splashLayout);
     runTest("splashGivesWayToTheGameWindow", splashGivesWayToTheGameWindow);
     runTest("slowStartStillWaitsItsFull350ms", slowStartStillWaitsItsFull350ms);

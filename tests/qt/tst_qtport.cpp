@@ -24,6 +24,27 @@ uint32_t pattern(int x, int y, uint32_t base)
     return 0xFF000000u | (base + uint32_t(x * 37 + y * 101) * 0x010203u) % 0x1000000u;
 }
 
+// The window's pixels as the window system holds them: under X read back from the server (the
+// port puts them there itself), elsewhere Qt's backing store, which Qt hands on.
+QImage shownPixels(QWidget *w)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const auto *store = dynamic_cast<const QImage *>(w->backingStore()->paintDevice());
+        return store ? store->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    xcb_connection_t *c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QSize size = (QSizeF(w->size()) * w->devicePixelRatioF()).toSize();
+    xcb_get_image_reply_t *r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(w->winId()), 0, 0, uint16_t(size.width()),
+                         uint16_t(size.height()), ~0u),
+        nullptr);
+    QImage shot;
+    if (r && xcb_get_image_data_length(r) >= size.width() * size.height() * 4)
+        shot = QImage(xcb_get_image_data(r), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32).copy();
+    free(r);
+    return shot;
+}
+
 // What a core would be: one surface per window, painted with the pattern where asked, and a
 // record of everything the port told it.
 class Client : public TPortClient {
@@ -213,10 +234,8 @@ private slots:
         f.port.Invalidate(id, Bounds(2, 3, 6, 5));
         f.port.Invalidate(id, Bounds(24, 17, 13, 12));
         QTRY_VERIFY(!f.client.paints.empty());
-        // The window's own pixels as the window system is handed them.
-        const auto *shown = dynamic_cast<const QImage *>(f.widget(id)->backingStore()->paintDevice());
-        QVERIFY(shown);
-        shot = shown->convertToFormat(QImage::Format_RGB32);
+        // The window's own pixels as the window system holds them.
+        shot = shownPixels(f.widget(id));
         QCOMPARE(shot.size(), QSize(40 * k, 30 * k));
         QCOMPARE(same(shot, 0x405060, QRect(2, 3, 6, 5)), QString());
         QCOMPARE(same(shot, 0x405060, QRect(24, 17, 13, 12)), QString());
