@@ -191,6 +191,8 @@ TWin32Port::~TWin32Port()
         ::DestroyWindow(m_messages);
     if (m_comReady)
         CoUninitialize();
+    if (m_textFont)
+        SelectObject(m_textDc, m_textFontBefore);
     for (auto &[key, f] : m_fonts)
         DeleteObject(f.Handle);
     if (m_textDc)
@@ -702,26 +704,48 @@ const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
                            (face.Style & core::fsItalic) ? TRUE : FALSE, (face.Style & core::fsUnderline) ? TRUE : FALSE,
                            FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, WideOf(face.Family).c_str());
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    Font &made = m_fonts.emplace(key, f).first->second;
+    selectFont(made);
     TEXTMETRICW tm{};
     GetTextMetricsW(m_textDc, &tm);
-    SelectObject(m_textDc, before);
-    f.Ascent = tm.tmAscent;
-    f.Height = tm.tmHeight;
-    f.AverageCharWidth = tm.tmAveCharWidth;
-    return m_fonts.emplace(key, f).first->second;
+    made.Ascent = tm.tmAscent;
+    made.Height = tm.tmHeight;
+    made.AverageCharWidth = tm.tmAveCharWidth;
+    return made;
+}
+
+void TWin32Port::selectFont(const Font &f)
+{
+    if (m_textFont == f.Handle)
+        return;
+    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    if (!m_textFont)
+        m_textFontBefore = HFONT(before);
+    m_textFont = f.Handle;
+}
+
+// The line's advance in the font's pixels, measured once.
+int TWin32Port::textWidth(const Font &f, std::string_view utf8)
+{
+    if (utf8.empty())
+        return 0;
+    auto key = std::make_pair(f.Handle, std::string(utf8));
+    if (const auto it = m_widths.find(key); it != m_widths.end())
+        return it->second;
+    const std::wstring text = WideOf(utf8);
+    selectFont(f);
+    SIZE size{};
+    GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    if (m_widths.size() >= 4096)
+        m_widths.clear();
+    m_widths.emplace(std::move(key), int(size.cx));
+    return int(size.cx);
 }
 
 core::TTextMetrics TWin32Port::MeasureText(const core::TTypeface &face, std::string_view utf8)
 {
     const Font &f = font(face, 1);
-    const std::wstring text = WideOf(utf8);
-    SIZE size{};
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
-    if (!text.empty())
-        GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
-    SelectObject(m_textDc, before);
-    return core::TTextMetrics{int(size.cx), f.Height, f.Ascent, f.AverageCharWidth};
+    return core::TTextMetrics{textWidth(f, utf8), f.Height, f.Ascent, f.AverageCharWidth};
 }
 
 void TWin32Port::textBitmap(int width, int height)
@@ -754,32 +778,26 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
         return;
     const int k = surface.Ratio();
     const Font &f = font(face, k);
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
-    SIZE size{};
-    GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    const int width = textWidth(f, utf8);
     // Room for what overhangs the advance: italics, and glyphs that start left of the pen.
     const int pad = f.Height / 2 + 2;
     const int left = x * k - pad, top = y * k;
     const int x0 = std::max({left, clip.Left * k, 0});
-    const int x1 = std::min({left + int(size.cx) + 2 * pad, clip.Right * k, surface.DeviceWidth()});
+    const int x1 = std::min({left + width + 2 * pad, clip.Right * k, surface.DeviceWidth()});
     const int y0 = std::max({top, clip.Top * k, 0});
     const int y1 = std::min({top + f.Height, clip.Bottom * k, surface.DeviceHeight()});
-    if (x0 >= x1 || y0 >= y1) {
-        SelectObject(m_textDc, before);
+    if (x0 >= x1 || y0 >= y1)
         return;
-    }
-    textBitmap(int(size.cx) + 2 * pad, f.Height);
-    if (!m_textBits) {
-        SelectObject(m_textDc, before);
+    textBitmap(width + 2 * pad, f.Height);
+    if (!m_textBits)
         return;
-    }
     std::fill_n(m_textBits, size_t(m_textWidth) * size_t(m_textHeight), 0u);
+    selectFont(f);
     SetBkMode(m_textDc, TRANSPARENT);
     SetTextColor(m_textDc, RGB(255, 255, 255));
     SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
     GdiFlush();
-    SelectObject(m_textDc, before);
     const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);

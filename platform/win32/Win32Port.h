@@ -106,6 +106,8 @@ private:
     tagSIZE frameSize(const Window &w, int ratio, unsigned dpi) const;
     void dpiChanged(HWND__ *hwnd, unsigned dpi, const tagRECT *suggested);
     const Font &font(const core::TTypeface &face, int ratio);
+    void selectFont(const Font &f);
+    int textWidth(const Font &f, std::string_view utf8);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
     void sessionEnds();
@@ -127,9 +129,13 @@ private:
     unsigned m_dpi = 0; // the screen's, which m_density rounds
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
     // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.
+    // The last font used stays selected: under Wine each selection asks the X resources again.
     HDC__ *m_textDc = nullptr;
+    HFONT__ *m_textFont = nullptr, *m_textFontBefore = nullptr;
     HBITMAP__ *m_textBitmap = nullptr;
     uint32_t *m_textBits = nullptr;
     int m_textWidth = 0, m_textHeight = 0;
     std::map<std::tuple<std::string, int, int>, Font> m_fonts;
+    // The advance of each line measured, by font: a tick measures the clock's caption several times.
+    std::map<std::pair<HFONT__ *, std::string>, int> m_widths;
 };
