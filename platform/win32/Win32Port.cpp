@@ -704,6 +704,7 @@ const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
                            (face.Style & core::fsItalic) ? TRUE : FALSE, (face.Style & core::fsUnderline) ? TRUE : FALSE,
                            FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, WideOf(face.Family).c_str());
+    f.Underlined = (face.Style & core::fsUnderline) != 0;
     Font &made = m_fonts.emplace(key, f).first->second;
     selectFont(made);
     TEXTMETRICW tm{};
@@ -733,13 +734,78 @@ int TWin32Port::textWidth(const Font &f, std::string_view utf8)
     if (const auto it = m_widths.find(key); it != m_widths.end())
         return it->second;
     const std::wstring text = WideOf(utf8);
-    selectFont(f);
-    SIZE size{};
-    GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    int width = 0;
+    if (const auto *line = glyphs(f, text)) {
+        for (const Glyph *g : *line)
+            width += g->Advance;
+    } else {
+        selectFont(f);
+        SIZE size{};
+        GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+        width = int(size.cx);
+    }
     if (m_widths.size() >= 4096)
         m_widths.clear();
-    m_widths.emplace(std::move(key), int(size.cx));
-    return int(size.cx);
+    m_widths.emplace(std::move(key), width);
+    return width;
+}
+
+// The line's glyphs, each asked of GDI once, or null where GDI must draw the line itself: a
+// character outside printable ASCII (another font may stand in for it) or an underline. Drawn
+// at whole pixels one after another, as TextOutW without kerning draws them, they are its
+// pixels; one GetGlyphOutlineW each loads the glyph once, where a new caption of the clock had
+// FreeType load each new digit twice (its advance, then its ink) and TextOutW draw them all.
+const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, const std::wstring &text)
+{
+    if (f.Underlined)
+        return nullptr;
+    m_line.clear();
+    for (const wchar_t c : text) {
+        if (c < 0x20 || c > 0x7E)
+            return nullptr;
+        auto it = m_glyphs.find({f.Handle, c});
+        if (it == m_glyphs.end()) {
+            selectFont(f);
+            const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+            // Asked with room for any glyph of the game's sizes, so that it is rendered once.
+            GLYPHMETRICS gm{};
+            std::vector<uint8_t> bits(16384);
+            DWORD size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, DWORD(bits.size()), bits.data(), &identity);
+            if (size == GDI_ERROR) {
+                size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, 0, nullptr, &identity);
+                if (size == GDI_ERROR || size <= bits.size())
+                    return nullptr;
+                bits.resize(size);
+                if (GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, size, bits.data(), &identity) == GDI_ERROR)
+                    return nullptr;
+            }
+            bits.resize(size);
+            // The pen's advance is the one GDI measures and moves by (a bitmap's own can be a
+            // pixel less).
+            GLYPHMETRICS pen{};
+            if (GetGlyphOutlineW(m_textDc, c, GGO_METRICS, &pen, 0, nullptr, &identity) == GDI_ERROR)
+                return nullptr;
+            Glyph g;
+            g.Advance = pen.gmCellIncX;
+            g.DrawAdvance = gm.gmCellIncX;
+            if (size) {
+                // Rows of one bit a pixel, the first the top, each padded to a DWORD.
+                g.Left = gm.gmptGlyphOrigin.x;
+                g.Top = f.Ascent - gm.gmptGlyphOrigin.y;
+                g.Width = int(gm.gmBlackBoxX);
+                g.Height = int(gm.gmBlackBoxY);
+                const size_t stride = (size_t(g.Width) + 31) / 32 * 4;
+                g.Ink.resize(size_t(g.Width) * size_t(g.Height));
+                for (int y = 0; y < g.Height && size_t(y + 1) * stride <= bits.size(); ++y)
+                    for (int x = 0; x < g.Width; ++x)
+                        g.Ink[size_t(y) * size_t(g.Width) + size_t(x)] =
+                            (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
+            }
+            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(g)).first;
+        }
+        m_line.push_back(&it->second);
+    }
+    return &m_line;
 }
 
 core::TTextMetrics TWin32Port::MeasureText(const core::TTypeface &face, std::string_view utf8)
@@ -792,12 +858,30 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
     if (!m_textBits)
         return;
     std::fill_n(m_textBits, size_t(m_textWidth) * size_t(m_textHeight), 0u);
-    selectFont(f);
-    SetBkMode(m_textDc, TRANSPARENT);
-    SetTextColor(m_textDc, RGB(255, 255, 255));
-    SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
-    GdiFlush();
+    if (const auto *line = glyphs(f, text)) {
+        int pen = pad;
+        for (const Glyph *g : *line) {
+            for (int gy = 0; gy < g->Height; ++gy) {
+                const int ty = g->Top + gy;
+                if (ty < 0 || ty >= m_textHeight)
+                    continue;
+                uint32_t *row = m_textBits + size_t(ty) * size_t(m_textWidth);
+                for (int gx = 0; gx < g->Width; ++gx) {
+                    const int tx = pen + g->Left + gx;
+                    if (tx >= 0 && tx < m_textWidth && g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
+                        row[tx] = 0x00FFFFFFu;
+                }
+            }
+            pen += g->DrawAdvance;
+        }
+    } else {
+        selectFont(f);
+        SetBkMode(m_textDc, TRANSPARENT);
+        SetTextColor(m_textDc, RGB(255, 255, 255));
+        SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
+        GdiFlush();
+    }
     const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);

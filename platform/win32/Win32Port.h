@@ -98,6 +98,13 @@ private:
     struct Font {
         HFONT__ *Handle = nullptr;
         int Ascent = 0, Height = 0, AverageCharWidth = 0;
+        bool Underlined = false;
+    };
+    // A character's glyph as GDI draws it without smoothing: its ink, one byte a pixel, from
+    // the pen's place plus (Left, Top) with Top from the line's top, and the pen's advance.
+    struct Glyph {
+        int Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0, DrawAdvance = 0;
+        std::vector<uint8_t> Ink;
     };
     Window *window(core::TWindowId id);
     void updateModal(Window &w);
@@ -108,6 +115,7 @@ private:
     const Font &font(const core::TTypeface &face, int ratio);
     void selectFont(const Font &f);
     int textWidth(const Font &f, std::string_view utf8);
+    const std::vector<const Glyph *> *glyphs(const Font &f, const std::wstring &text);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
     void sessionEnds();
@@ -138,4 +146,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Font> m_fonts;
     // The advance of each line measured, by font: a tick measures the clock's caption several times.
     std::map<std::pair<HFONT__ *, std::string>, int> m_widths;
+    // Each printable ASCII character's glyph, by font, once drawn.
+    std::map<std::pair<HFONT__ *, wchar_t>, Glyph> m_glyphs;
+    std::vector<const Glyph *> m_line;
 };
