@@ -563,10 +563,20 @@ void TWin32Port::WaitEvents(uint32_t maxMs)
     ProcessPending();
 }
 
+// A plain message loop: GetMessageW waits and takes the message in one call, where a wait and
+// its peeks would ask Wine's server three times for each message.
 void TWin32Port::RunLoop()
 {
-    while (!m_loopEnds)
-        WaitEvents(INFINITE);
+    MSG msg;
+    while (!m_loopEnds) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1)
+            break;
+        if (got == 0)
+            continue; // a stray WM_QUIT: not the core's to end
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
     m_loopEnds = false;
 }
 
