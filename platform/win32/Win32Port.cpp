@@ -769,6 +769,18 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
 {
     if (f.Underlined)
         return nullptr;
+    // The advances GDI measures are hinted for grey levels and the ink for one bit a pixel (its
+    // own advance can be a pixel less); FreeType sets up the font's size again each time the
+    // two alternate, so every advance is asked at once, before the first glyph's ink.
+    auto known = m_advances.find(f.Handle);
+    if (known == m_advances.end()) {
+        std::vector<int> all(0x7F - 0x20, 0);
+        selectFont(f);
+        if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
+            return nullptr;
+        known = m_advances.emplace(f.Handle, std::move(all)).first;
+    }
+    const std::vector<int> &advances = known->second;
     m_line.clear();
     for (const wchar_t c : text) {
         if (c < 0x20 || c > 0x7E)
@@ -790,13 +802,8 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
                     return nullptr;
             }
             bits.resize(size);
-            // The pen's advance is the one GDI measures and moves by (a bitmap's own can be a
-            // pixel less).
-            GLYPHMETRICS pen{};
-            if (GetGlyphOutlineW(m_textDc, c, GGO_METRICS, &pen, 0, nullptr, &identity) == GDI_ERROR)
-                return nullptr;
             Glyph g;
-            g.Advance = pen.gmCellIncX;
+            g.Advance = advances[size_t(c - 0x20)];
             g.DrawAdvance = gm.gmCellIncX;
             if (size) {
                 // Rows of one bit a pixel, the first the top, each padded to a DWORD.

@@ -148,5 +148,6 @@ private:
     std::map<std::pair<HFONT__ *, std::string>, int> m_widths;
     // Each printable ASCII character's glyph, by font, once drawn.
     std::map<std::pair<HFONT__ *, wchar_t>, Glyph> m_glyphs;
+    std::map<HFONT__ *, std::vector<int>> m_advances; // of ' ' to '~', by font
     std::vector<const Glyph *> m_line;
 };
