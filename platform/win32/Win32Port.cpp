@@ -450,8 +450,39 @@ void TWin32Port::Invalidate(core::TWindowId id, const core::TRect &dirty)
     if (!w || dirty.Width() <= 0 || dirty.Height() <= 0)
         return;
     const int k = Density();
-    const RECT r{dirty.Left * k, dirty.Top * k, dirty.Right * k, dirty.Bottom * k};
-    InvalidateRect(w->Handle, &r, FALSE);
+    w->Invalid.push_back(core::Rect(dirty.Left * k, dirty.Top * k, dirty.Right * k, dirty.Bottom * k));
+    m_invalid = true;
+}
+
+// The parts marked while a message was handled are told to the system at once, as one region:
+// each InvalidateRect is a call of Wine's server, and a tick marks the clock and the logo. The
+// update region is their union either way. Told after each message, and before any wait.
+void TWin32Port::flushInvalid()
+{
+    if (!m_invalid)
+        return;
+    m_invalid = false;
+    for (auto &[id, w] : m_windows) {
+        if (w.Invalid.empty())
+            continue;
+        const core::TRect &a = w.Invalid.front();
+        if (w.Invalid.size() == 1) {
+            const RECT r{a.Left, a.Top, a.Right, a.Bottom};
+            InvalidateRect(w.Handle, &r, FALSE);
+        } else {
+            HRGN all = CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
+            HRGN part = CreateRectRgn(0, 0, 0, 0);
+            for (size_t i = 1; i < w.Invalid.size(); ++i) {
+                const core::TRect &b = w.Invalid[i];
+                SetRectRgn(part, b.Left, b.Top, b.Right, b.Bottom);
+                CombineRgn(all, all, part, RGN_OR);
+            }
+            InvalidateRgn(w.Handle, all, FALSE);
+            DeleteObject(part);
+            DeleteObject(all);
+        }
+        w.Invalid.clear();
+    }
 }
 
 // The update region is what the window needs: the core paints it into the surface first, and
@@ -506,6 +537,7 @@ void TWin32Port::MoveByPointer(core::TWindowId id, int x, int y)
     POINT p{x * k, y * k};
     ClientToScreen(w->Handle, &p);
     // The system's own move, as a press on a title bar starts it; it returns once the button is up.
+    flushInvalid();
     ReleaseCapture();
     SendMessageW(w->Handle, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
 }
@@ -544,6 +576,7 @@ void TWin32Port::StopTimer(core::TTimerId timer)
 
 void TWin32Port::ProcessPending()
 {
+    flushInvalid();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -557,6 +590,7 @@ void TWin32Port::ProcessPending()
 
 void TWin32Port::WaitEvents(uint32_t maxMs)
 {
+    flushInvalid();
     MSG msg;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
         MsgWaitForMultipleObjectsEx(0, nullptr, maxMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -569,6 +603,7 @@ void TWin32Port::RunLoop()
 {
     MSG msg;
     while (!m_loopEnds) {
+        flushInvalid();
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1)
             break;
@@ -617,6 +652,7 @@ int TWin32Port::MessageBox(core::TWindowId owner, std::string_view caption, std:
                                                       : MB_OK;
     if (!o)
         flags |= MB_TASKMODAL; // modal to every window of the program
+    flushInvalid(); // its own loop shows what was marked before
     const int r = MessageBoxW(o, WideOf(text).c_str(), WideOf(caption).c_str(), flags | MB_SETFOREGROUND);
     return r == IDYES ? kYes : r == IDNO ? kNo : kOk;
 }
@@ -915,6 +951,13 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
 // ---------------------------------------------------------------- messages
 
 intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    const intptr_t r = handle(id, hwnd, message, wParam, lParam);
+    flushInvalid();
+    return r;
+}
+
+intptr_t TWin32Port::handle(core::TWindowId id, HWND hwnd, unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     if (hwnd == m_messages) {
         if (message == WM_TIMER) {

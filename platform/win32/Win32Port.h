@@ -93,6 +93,7 @@ private:
         const core::TPixelSurface *Surface = nullptr;
         std::vector<core::TWindowId> Disabled; // the windows its modal showing disabled
         std::vector<core::TAccessibleNode> Nodes;
+        std::vector<core::TRect> Invalid; // device pixels marked since the last message
         TWin32Accessible *Access = nullptr; // one reference, made once a reader listens
     };
     struct Font {
@@ -118,6 +119,8 @@ private:
     const std::vector<const Glyph *> *glyphs(const Font &f, const std::wstring &text);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
+    intptr_t handle(core::TWindowId id, HWND__ *hwnd, unsigned message, uintptr_t wParam, intptr_t lParam);
+    void flushInvalid();
     void sessionEnds();
     intptr_t accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam);
     void accessibleRequest(core::TWindowId id, Window &w, unsigned message, uint32_t node);
@@ -130,6 +133,7 @@ private:
     std::map<core::TTimerId, uint32_t> m_timers;
     core::TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
+    bool m_invalid = false; // some window has parts marked and not yet told
     bool m_watchSignals = false, m_sessionEnded = false;
     bool m_readerAsked = false, m_comReady = false;
     int m_readerFlag = -1; // SPI_GETSCREENREADER's, -1 until read
