@@ -799,8 +799,7 @@ int TWin32Port::textWidth(const Font &f, std::string_view utf8)
 // The line's glyphs, each asked of GDI once, or null where GDI must draw the line itself: a
 // character outside printable ASCII (another font may stand in for it) or an underline. Drawn
 // at whole pixels one after another, as TextOutW without kerning draws them, they are its
-// pixels; one GetGlyphOutlineW each loads the glyph once, where a new caption of the clock had
-// FreeType load each new digit twice (its advance, then its ink) and TextOutW draw them all.
+// pixels, and a tick's caption is drawn without a call of GDI.
 const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, const std::wstring &text)
 {
     if (f.Underlined)

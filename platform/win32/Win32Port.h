@@ -102,7 +102,8 @@ private:
         bool Underlined = false;
     };
     // A character's glyph as GDI draws it without smoothing: its ink, one byte a pixel, from
-    // the pen's place plus (Left, Top) with Top from the line's top, and the pen's advance.
+    // the pen's place plus (Left, Top) with Top from the line's top; the advance GDI measures,
+    // and the one its pen moves by when it draws (under Wine the one-bit glyph's own).
     struct Glyph {
         int Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0, DrawAdvance = 0;
         std::vector<uint8_t> Ink;
