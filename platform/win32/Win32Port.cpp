@@ -191,6 +191,8 @@ TWin32Port::~TWin32Port()
         ::DestroyWindow(m_messages);
     if (m_comReady)
         CoUninitialize();
+    if (m_textFont)
+        SelectObject(m_textDc, m_textFontBefore);
     for (auto &[key, f] : m_fonts)
         DeleteObject(f.Handle);
     if (m_textDc)
@@ -448,8 +450,39 @@ void TWin32Port::Invalidate(core::TWindowId id, const core::TRect &dirty)
     if (!w || dirty.Width() <= 0 || dirty.Height() <= 0)
         return;
     const int k = Density();
-    const RECT r{dirty.Left * k, dirty.Top * k, dirty.Right * k, dirty.Bottom * k};
-    InvalidateRect(w->Handle, &r, FALSE);
+    w->Invalid.push_back(core::Rect(dirty.Left * k, dirty.Top * k, dirty.Right * k, dirty.Bottom * k));
+    m_invalid = true;
+}
+
+// The parts marked while a message was handled are told to the system at once, as one region:
+// each InvalidateRect is a call of Wine's server, and a tick marks the clock and the logo. The
+// update region is their union either way. Told after each message, and before any wait.
+void TWin32Port::flushInvalid()
+{
+    if (!m_invalid)
+        return;
+    m_invalid = false;
+    for (auto &[id, w] : m_windows) {
+        if (w.Invalid.empty())
+            continue;
+        const core::TRect &a = w.Invalid.front();
+        if (w.Invalid.size() == 1) {
+            const RECT r{a.Left, a.Top, a.Right, a.Bottom};
+            InvalidateRect(w.Handle, &r, FALSE);
+        } else {
+            HRGN all = CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
+            HRGN part = CreateRectRgn(0, 0, 0, 0);
+            for (size_t i = 1; i < w.Invalid.size(); ++i) {
+                const core::TRect &b = w.Invalid[i];
+                SetRectRgn(part, b.Left, b.Top, b.Right, b.Bottom);
+                CombineRgn(all, all, part, RGN_OR);
+            }
+            InvalidateRgn(w.Handle, all, FALSE);
+            DeleteObject(part);
+            DeleteObject(all);
+        }
+        w.Invalid.clear();
+    }
 }
 
 // The update region is what the window needs: the core paints it into the surface first, and
@@ -504,6 +537,7 @@ void TWin32Port::MoveByPointer(core::TWindowId id, int x, int y)
     POINT p{x * k, y * k};
     ClientToScreen(w->Handle, &p);
     // The system's own move, as a press on a title bar starts it; it returns once the button is up.
+    flushInvalid();
     ReleaseCapture();
     SendMessageW(w->Handle, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
 }
@@ -542,6 +576,7 @@ void TWin32Port::StopTimer(core::TTimerId timer)
 
 void TWin32Port::ProcessPending()
 {
+    flushInvalid();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -555,16 +590,28 @@ void TWin32Port::ProcessPending()
 
 void TWin32Port::WaitEvents(uint32_t maxMs)
 {
+    flushInvalid();
     MSG msg;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
         MsgWaitForMultipleObjectsEx(0, nullptr, maxMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     ProcessPending();
 }
 
+// A plain message loop: GetMessageW waits and takes the message in one call, where a wait and
+// its peeks would ask Wine's server three times for each message.
 void TWin32Port::RunLoop()
 {
-    while (!m_loopEnds)
-        WaitEvents(INFINITE);
+    MSG msg;
+    while (!m_loopEnds) {
+        flushInvalid();
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1)
+            break;
+        if (got == 0)
+            continue; // a stray WM_QUIT: not the core's to end
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
     m_loopEnds = false;
 }
 
@@ -605,6 +652,7 @@ int TWin32Port::MessageBox(core::TWindowId owner, std::string_view caption, std:
                                                       : MB_OK;
     if (!o)
         flags |= MB_TASKMODAL; // modal to every window of the program
+    flushInvalid(); // its own loop shows what was marked before
     const int r = MessageBoxW(o, WideOf(text).c_str(), WideOf(caption).c_str(), flags | MB_SETFOREGROUND);
     return r == IDYES ? kYes : r == IDNO ? kNo : kOk;
 }
@@ -702,26 +750,120 @@ const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
                            (face.Style & core::fsItalic) ? TRUE : FALSE, (face.Style & core::fsUnderline) ? TRUE : FALSE,
                            FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, WideOf(face.Family).c_str());
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    f.Underlined = (face.Style & core::fsUnderline) != 0;
+    Font &made = m_fonts.emplace(key, f).first->second;
+    selectFont(made);
     TEXTMETRICW tm{};
     GetTextMetricsW(m_textDc, &tm);
-    SelectObject(m_textDc, before);
-    f.Ascent = tm.tmAscent;
-    f.Height = tm.tmHeight;
-    f.AverageCharWidth = tm.tmAveCharWidth;
-    return m_fonts.emplace(key, f).first->second;
+    made.Ascent = tm.tmAscent;
+    made.Height = tm.tmHeight;
+    made.AverageCharWidth = tm.tmAveCharWidth;
+    return made;
+}
+
+void TWin32Port::selectFont(const Font &f)
+{
+    if (m_textFont == f.Handle)
+        return;
+    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
+    if (!m_textFont)
+        m_textFontBefore = HFONT(before);
+    m_textFont = f.Handle;
+}
+
+// The line's advance in the font's pixels, measured once.
+int TWin32Port::textWidth(const Font &f, std::string_view utf8)
+{
+    if (utf8.empty())
+        return 0;
+    auto key = std::make_pair(f.Handle, std::string(utf8));
+    if (const auto it = m_widths.find(key); it != m_widths.end())
+        return it->second;
+    const std::wstring text = WideOf(utf8);
+    int width = 0;
+    if (const auto *line = glyphs(f, text)) {
+        for (const Glyph *g : *line)
+            width += g->Advance;
+    } else {
+        selectFont(f);
+        SIZE size{};
+        GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+        width = int(size.cx);
+    }
+    if (m_widths.size() >= 4096)
+        m_widths.clear();
+    m_widths.emplace(std::move(key), width);
+    return width;
+}
+
+// The line's glyphs, each asked of GDI once, or null where GDI must draw the line itself: a
+// character outside printable ASCII (another font may stand in for it) or an underline. Drawn
+// at whole pixels one after another, as TextOutW without kerning draws them, they are its
+// pixels, and a tick's caption is drawn without a call of GDI.
+const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, const std::wstring &text)
+{
+    if (f.Underlined)
+        return nullptr;
+    // The advances GDI measures are hinted for grey levels and the ink for one bit a pixel (its
+    // own advance can be a pixel less); FreeType sets up the font's size again each time the
+    // two alternate, so every advance is asked at once, before the first glyph's ink.
+    auto known = m_advances.find(f.Handle);
+    if (known == m_advances.end()) {
+        std::vector<int> all(0x7F - 0x20, 0);
+        selectFont(f);
+        if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
+            return nullptr;
+        known = m_advances.emplace(f.Handle, std::move(all)).first;
+    }
+    const std::vector<int> &advances = known->second;
+    m_line.clear();
+    for (const wchar_t c : text) {
+        if (c < 0x20 || c > 0x7E)
+            return nullptr;
+        auto it = m_glyphs.find({f.Handle, c});
+        if (it == m_glyphs.end()) {
+            selectFont(f);
+            const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+            // Asked with room for any glyph of the game's sizes, so that it is rendered once.
+            GLYPHMETRICS gm{};
+            std::vector<uint8_t> bits(16384);
+            DWORD size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, DWORD(bits.size()), bits.data(), &identity);
+            if (size == GDI_ERROR) {
+                size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, 0, nullptr, &identity);
+                if (size == GDI_ERROR || size <= bits.size())
+                    return nullptr;
+                bits.resize(size);
+                if (GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, size, bits.data(), &identity) == GDI_ERROR)
+                    return nullptr;
+            }
+            bits.resize(size);
+            Glyph g;
+            g.Advance = advances[size_t(c - 0x20)];
+            g.DrawAdvance = gm.gmCellIncX;
+            if (size) {
+                // Rows of one bit a pixel, the first the top, each padded to a DWORD.
+                g.Left = gm.gmptGlyphOrigin.x;
+                g.Top = f.Ascent - gm.gmptGlyphOrigin.y;
+                g.Width = int(gm.gmBlackBoxX);
+                g.Height = int(gm.gmBlackBoxY);
+                const size_t stride = (size_t(g.Width) + 31) / 32 * 4;
+                g.Ink.resize(size_t(g.Width) * size_t(g.Height));
+                for (int y = 0; y < g.Height && size_t(y + 1) * stride <= bits.size(); ++y)
+                    for (int x = 0; x < g.Width; ++x)
+                        g.Ink[size_t(y) * size_t(g.Width) + size_t(x)] =
+                            (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
+            }
+            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(g)).first;
+        }
+        m_line.push_back(&it->second);
+    }
+    return &m_line;
 }
 
 core::TTextMetrics TWin32Port::MeasureText(const core::TTypeface &face, std::string_view utf8)
 {
     const Font &f = font(face, 1);
-    const std::wstring text = WideOf(utf8);
-    SIZE size{};
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
-    if (!text.empty())
-        GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
-    SelectObject(m_textDc, before);
-    return core::TTextMetrics{int(size.cx), f.Height, f.Ascent, f.AverageCharWidth};
+    return core::TTextMetrics{textWidth(f, utf8), f.Height, f.Ascent, f.AverageCharWidth};
 }
 
 void TWin32Port::textBitmap(int width, int height)
@@ -754,32 +896,44 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
         return;
     const int k = surface.Ratio();
     const Font &f = font(face, k);
-    HGDIOBJ before = SelectObject(m_textDc, f.Handle);
-    SIZE size{};
-    GetTextExtentPoint32W(m_textDc, text.c_str(), int(text.size()), &size);
+    const int width = textWidth(f, utf8);
     // Room for what overhangs the advance: italics, and glyphs that start left of the pen.
     const int pad = f.Height / 2 + 2;
     const int left = x * k - pad, top = y * k;
     const int x0 = std::max({left, clip.Left * k, 0});
-    const int x1 = std::min({left + int(size.cx) + 2 * pad, clip.Right * k, surface.DeviceWidth()});
+    const int x1 = std::min({left + width + 2 * pad, clip.Right * k, surface.DeviceWidth()});
     const int y0 = std::max({top, clip.Top * k, 0});
     const int y1 = std::min({top + f.Height, clip.Bottom * k, surface.DeviceHeight()});
-    if (x0 >= x1 || y0 >= y1) {
-        SelectObject(m_textDc, before);
+    if (x0 >= x1 || y0 >= y1)
         return;
-    }
-    textBitmap(int(size.cx) + 2 * pad, f.Height);
-    if (!m_textBits) {
-        SelectObject(m_textDc, before);
+    textBitmap(width + 2 * pad, f.Height);
+    if (!m_textBits)
         return;
-    }
     std::fill_n(m_textBits, size_t(m_textWidth) * size_t(m_textHeight), 0u);
-    SetBkMode(m_textDc, TRANSPARENT);
-    SetTextColor(m_textDc, RGB(255, 255, 255));
-    SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
-    GdiFlush();
-    SelectObject(m_textDc, before);
+    if (const auto *line = glyphs(f, text)) {
+        int pen = pad;
+        for (const Glyph *g : *line) {
+            for (int gy = 0; gy < g->Height; ++gy) {
+                const int ty = g->Top + gy;
+                if (ty < 0 || ty >= m_textHeight)
+                    continue;
+                uint32_t *row = m_textBits + size_t(ty) * size_t(m_textWidth);
+                for (int gx = 0; gx < g->Width; ++gx) {
+                    const int tx = pen + g->Left + gx;
+                    if (tx >= 0 && tx < m_textWidth && g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
+                        row[tx] = 0x00FFFFFFu;
+                }
+            }
+            pen += g->DrawAdvance;
+        }
+    } else {
+        selectFont(f);
+        SetBkMode(m_textDc, TRANSPARENT);
+        SetTextColor(m_textDc, RGB(255, 255, 255));
+        SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
+        GdiFlush();
+    }
     const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);
@@ -796,6 +950,13 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
 // ---------------------------------------------------------------- messages
 
 intptr_t TWin32Port::Message(core::TWindowId id, HWND hwnd, unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    const intptr_t r = handle(id, hwnd, message, wParam, lParam);
+    flushInvalid();
+    return r;
+}
+
+intptr_t TWin32Port::handle(core::TWindowId id, HWND hwnd, unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     if (hwnd == m_messages) {
         if (message == WM_TIMER) {

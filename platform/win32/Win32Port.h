@@ -93,11 +93,20 @@ private:
         const core::TPixelSurface *Surface = nullptr;
         std::vector<core::TWindowId> Disabled; // the windows its modal showing disabled
         std::vector<core::TAccessibleNode> Nodes;
+        std::vector<core::TRect> Invalid; // device pixels marked since the last message
         TWin32Accessible *Access = nullptr; // one reference, made once a reader listens
     };
     struct Font {
         HFONT__ *Handle = nullptr;
         int Ascent = 0, Height = 0, AverageCharWidth = 0;
+        bool Underlined = false;
+    };
+    // A character's glyph as GDI draws it without smoothing: its ink, one byte a pixel, from
+    // the pen's place plus (Left, Top) with Top from the line's top; the advance GDI measures,
+    // and the one its pen moves by when it draws (under Wine the one-bit glyph's own).
+    struct Glyph {
+        int Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0, DrawAdvance = 0;
+        std::vector<uint8_t> Ink;
     };
     Window *window(core::TWindowId id);
     void updateModal(Window &w);
@@ -106,8 +115,13 @@ private:
     tagSIZE frameSize(const Window &w, int ratio, unsigned dpi) const;
     void dpiChanged(HWND__ *hwnd, unsigned dpi, const tagRECT *suggested);
     const Font &font(const core::TTypeface &face, int ratio);
+    void selectFont(const Font &f);
+    int textWidth(const Font &f, std::string_view utf8);
+    const std::vector<const Glyph *> *glyphs(const Font &f, const std::wstring &text);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
+    intptr_t handle(core::TWindowId id, HWND__ *hwnd, unsigned message, uintptr_t wParam, intptr_t lParam);
+    void flushInvalid();
     void sessionEnds();
     intptr_t accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam);
     void accessibleRequest(core::TWindowId id, Window &w, unsigned message, uint32_t node);
@@ -120,6 +134,7 @@ private:
     std::map<core::TTimerId, uint32_t> m_timers;
     core::TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
+    bool m_invalid = false; // some window has parts marked and not yet told
     bool m_watchSignals = false, m_sessionEnded = false;
     bool m_readerAsked = false, m_comReady = false;
     int m_readerFlag = -1; // SPI_GETSCREENREADER's, -1 until read
@@ -127,9 +142,17 @@ private:
     unsigned m_dpi = 0; // the screen's, which m_density rounds
     HICON__ *m_bigIcon = nullptr, *m_smallIcon = nullptr;
     // Text: one memory DC with a DIB section that grows to the largest line drawn, and the fonts.
+    // The last font used stays selected: under Wine each selection asks the X resources again.
     HDC__ *m_textDc = nullptr;
+    HFONT__ *m_textFont = nullptr, *m_textFontBefore = nullptr;
     HBITMAP__ *m_textBitmap = nullptr;
     uint32_t *m_textBits = nullptr;
     int m_textWidth = 0, m_textHeight = 0;
     std::map<std::tuple<std::string, int, int>, Font> m_fonts;
+    // The advance of each line measured, by font: a tick measures the clock's caption several times.
+    std::map<std::pair<HFONT__ *, std::string>, int> m_widths;
+    // Each printable ASCII character's glyph, by font, once drawn.
+    std::map<std::pair<HFONT__ *, wchar_t>, Glyph> m_glyphs;
+    std::map<HFONT__ *, std::vector<int>> m_advances; // of ' ' to '~', by font
+    std::vector<const Glyph *> m_line;
 };
