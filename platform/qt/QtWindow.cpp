@@ -169,6 +169,23 @@ public:
     }
 };
 
+xcb_connection_t *XConnection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a visual of the screen is 24-bit RGB of 8 bits a colour, the core's pixel layout.
+bool IsRgb24(const xcb_screen_t *screen, xcb_visualid_t visual)
+{
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == visual)
+                return d.data->depth == 24 && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
+                       v.data->blue_mask == 0xFF;
+    return false;
+}
+
 // Whether the core's pixels can go to the X server as they are: 32-bit pixels of 0xAARRGGBB in
 // the client's byte order, for the screen's 24-bit visual of 8 bits a colour.
 bool PixelsAsX()
@@ -176,8 +193,7 @@ bool PixelsAsX()
     static const bool as = [] {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return false;
-        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t *c = XConnection();
         const xcb_setup_t *setup = c ? xcb_get_setup(c) : nullptr;
         if (!setup || setup->image_byte_order != (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
                                                                                                 : XCB_IMAGE_ORDER_MSB_FIRST))
@@ -186,39 +202,19 @@ bool PixelsAsX()
         for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
             if (f.data->depth == 24)
                 bpp32 = f.data->bits_per_pixel == 32;
-        if (!bpp32)
-            return false;
         const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
-        if (!screen || screen->root_depth != 24)
-            return false;
-        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == screen->root_visual)
-                    return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
-        return false;
+        return bpp32 && screen && screen->root_depth == 24 && IsRgb24(screen, screen->root_visual);
     }();
     return as;
 }
 
-xcb_connection_t *XConnection()
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// Whether the native window was made with such a visual, of depth 24 (Qt may choose another).
+// Whether the native window was made with such a visual (Qt may choose another).
 bool TakesPixelsAsX(xcb_connection_t *c, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
     const xcb_visualid_t visual = a ? a->visual : 0;
     free(a);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-            if (v.data->visual_id == visual)
-                return d.data->depth == 24 && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
-                       v.data->blue_mask == 0xFF;
-    return false;
+    return IsRgb24(xcb_setup_roots_iterator(xcb_get_setup(c)).data, visual);
 }
 
 } // namespace
