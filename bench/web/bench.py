@@ -100,18 +100,29 @@ def cpu_snapshot(root):
     return {pid: (renderer, cpu_ms(pid)) for pid, renderer in procs.items()}
 
 
-def cpu_between(a, b):
+def cpu_between(a, b, renderer_pid):
     """(the page's renderer's CPU, all processes' CPU) in ms between two snapshots; a process
-    that was not there before counts from zero. The page's renderer is the busiest one: the
-    others (the browser's own pages, a spare) wake now and then on their own, and one of them
-    doing so would be counted against either page."""
-    page_renderer = everything = 0.0
+    that was not there before counts from zero."""
+    everything = 0.0
     for pid, (renderer, after) in b.items():
-        used = after - a.get(pid, (renderer, 0.0))[1]
-        everything += used
-        if renderer:
-            page_renderer = max(page_renderer, used)
+        everything += after - a.get(pid, (renderer, 0.0))[1]
+    page_renderer = b.get(renderer_pid, (True, 0.0))[1] - a.get(renderer_pid, (True, 0.0))[1]
     return page_renderer, everything
+
+
+def page_renderer(page, root):
+    """The renderer process that runs the page: the one that takes the CPU of a burst of the
+    page's script. Each page has its own, the two being on different sites; the others (the
+    browser's own pages, a spare, one that keeps an earlier page for going back, the game's
+    worker) wake on their own, and are not the page's."""
+    a = cpu_snapshot(root)
+    page.eval('(() => { const end = performance.now() + 150; while (performance.now() < end); })()')
+    b = cpu_snapshot(root)
+    gains = {pid: after - a.get(pid, (r, 0.0))[1] for pid, (r, after) in b.items() if r}
+    pid = max(gains, key=gains.get)
+    if gains[pid] < 100:
+        raise RuntimeError(f"no renderer ran the page's script: {gains}")
+    return pid
 
 
 def task_duration_ms(page):
@@ -158,11 +169,12 @@ def start_game(page):
 
 
 def idle(page, root, settle_s):
+    renderer = page_renderer(page, root)
     page.settle(settle_s)
     a, ta = cpu_snapshot(root), task_duration_ms(page)
     page.settle(IDLE_S)
     b, tb = cpu_snapshot(root), task_duration_ms(page)
-    renderers, everything = cpu_between(a, b)
+    renderers, everything = cpu_between(a, b, renderer)
     return renderers, everything, tb - ta
 
 
@@ -197,7 +209,9 @@ def main():
     tmp = tempfile.mkdtemp(prefix='zoravel-bench-web.')
     game_server, box_server = serve(GAME_DIR), serve(BOX_DIR)
     game = f'http://127.0.0.1:{game_server.server_address[1]}'
-    box = f'http://127.0.0.1:{box_server.server_address[1]}'
+    # Another site than the game's: the box's page gets a renderer process of its own, rather
+    # than the one the game's page (and its worker) is still letting go of.
+    box = f'http://localhost:{box_server.server_address[1]}'
     browser = None
     try:
         browser, ws_url = start_browser(tmp)
