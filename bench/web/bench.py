@@ -2,7 +2,8 @@
 """The game's page beside a minimal Emscripten page that draws one box, in one headless Chromium
 run over the DevTools protocol, the pages taking turns: navigation to the first frame with the
 splash's (or the box's) pixels; the CPU of the page's renderer over IDLE_S seconds with the
-game's clock running, beside the box repainted once a second; and the transfer size of what a
+game's clock running, beside the box repainted once a second (and, for context, the box with
+its seconds also written as text in the page, the pointer over it); and the transfer size of what a
 1x screen loads, each file gzipped.
 
     bench.py GAME_PAGE_DIR BOX_PAGE_DIR   (REPS=7 IDLE_S=10 by default)"""
@@ -228,7 +229,7 @@ def main():
         page.call('Network.disable')
         # One uncounted load of each, then the pages take turns.
         navigate_and_wait_painted(page, f'{box}/box.html')
-        figures = {k: [] for k in ('game_load', 'box_load', 'game_idle', 'box_idle')}
+        figures = {k: [] for k in ('game_load', 'box_load', 'game_idle', 'box_idle', 'text_idle')}
         for rep in range(REPS):
             print(f'start-up, repetition {rep + 1} of {REPS}', file=sys.stderr, flush=True)
             figures['game_load'].append(navigate_and_wait_painted(page, f'{game}/zoravel.html'))
@@ -244,6 +245,12 @@ def main():
             t0 = time.monotonic()
             navigate_and_wait_painted(page, f'{box}/box.html?repaint')
             figures['box_idle'].append(idle(page, browser.pid, max(0, waited - (time.monotonic() - t0)) + 1))
+            # For context: the box with its seconds as text in the page, the pointer over it, as
+            # it is over the game once Start New is clicked.
+            t0 = time.monotonic()
+            navigate_and_wait_painted(page, f'{box}/box.html?repaint&text')
+            page.mouse('mouseMoved', 400, 300)
+            figures['text_idle'].append(idle(page, browser.pid, max(0, waited - (time.monotonic() - t0)) + 1))
         version = page.call('Browser.getVersion').get('product', 'Chromium')
     finally:
         if browser:
@@ -279,7 +286,8 @@ def main():
     print(f'== Idle, {IDLE_S:g} s, medians: CPU ms of the page\'s renderer, of all the browser\'s processes, '
           "and the page's main-thread tasks (Performance.getMetrics) ==")
     print(f'{"page":<28} {"renderer":>12} {"all":>12} {"tasks":>12}')
-    for name, key in (('game, clock running', 'game_idle'), ('box repainted every 1 s', 'box_idle')):
+    for name, key in (('game, clock running', 'game_idle'), ('box repainted every 1 s', 'box_idle'),
+                      ('box, its seconds as text', 'text_idle')):
         cols = list(zip(*figures[key]))
         print(f'{name:<28} {med(cols[0]):>12.1f} {med(cols[1]):>12.1f} {med(cols[2]):>12.1f}')
     print()
@@ -304,6 +312,14 @@ def main():
         print('fetched from another origin: ' + ' '.join(others))
     print()
     print('== For context ==')
+    g = [x[0] for x in figures['game_idle']]
+    b = [x[0] for x in figures['text_idle']]
+    what = "idle CPU, the page's renderer: game / box with its seconds as text"
+    print(f'{what:<62} {ratio(med(g), med(b)):6.2f}')
+    b = [x[0] for x in figures['text_idle']]
+    c = [x[0] for x in figures['box_idle']]
+    what = "idle CPU, the page's renderer: box with its seconds as text / box"
+    print(f'{what:<62} {ratio(med(b), med(c)):6.2f}')
     g = [x[1] for x in figures['game_idle']]
     b = [x[1] for x in figures['box_idle']]
     what = "idle CPU, all the browser's processes: game / box"
