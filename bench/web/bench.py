@@ -210,9 +210,10 @@ def main():
     tmp = tempfile.mkdtemp(prefix='zoravel-bench-web.')
     game_server, box_server = serve(GAME_DIR), serve(BOX_DIR)
     game = f'http://127.0.0.1:{game_server.server_address[1]}'
-    # Another site than the game's: the box's page gets a renderer process of its own, rather
-    # than the one the game's page (and its worker) is still letting go of.
-    box = f'http://localhost:{box_server.server_address[1]}'
+    box = f'http://127.0.0.1:{box_server.server_address[1]}'
+    # Idle, the box's page is on another site than the game's: it gets a renderer process of its
+    # own, rather than the one the game's page (and its worker) is still letting go of.
+    box_idle = f'http://localhost:{box_server.server_address[1]}'
     browser = None
     try:
         browser, ws_url = start_browser(tmp)
@@ -243,12 +244,12 @@ def main():
             figures['game_idle'].append(idle(page, browser.pid, 1))
             # The box's page waits as long from its navigation before it is measured.
             t0 = time.monotonic()
-            navigate_and_wait_painted(page, f'{box}/box.html?repaint')
+            navigate_and_wait_painted(page, f'{box_idle}/box.html?repaint')
             figures['box_idle'].append(idle(page, browser.pid, max(0, waited - (time.monotonic() - t0)) + 1))
             # For context: the box with its seconds as text in the page, the pointer over it, as
             # it is over the game once Start New is clicked.
             t0 = time.monotonic()
-            navigate_and_wait_painted(page, f'{box}/box.html?repaint&text')
+            navigate_and_wait_painted(page, f'{box_idle}/box.html?repaint&text')
             page.mouse('mouseMoved', 400, 300)
             figures['text_idle'].append(idle(page, browser.pid, max(0, waited - (time.monotonic() - t0)) + 1))
         version = page.call('Browser.getVersion').get('product', 'Chromium')
