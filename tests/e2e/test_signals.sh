@@ -148,6 +148,7 @@ for open_message in win record; do
     wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=
     wait_game_exit 5 || die "the game outlived its X server under the $open_message message"
+    log "status after the X server went away under the $open_message message: $GAME_STATUS"
     record_saved "X server killed under the $open_message message"
 done
 finish
