@@ -33,6 +33,7 @@ mergeInto(LibraryManager.library, {
       return Math.max(1, Math.round(window.devicePixelRatio || 1));
     },
     icon: '',      // the application's icon, as a picture's address
+    iconAsked: 0,  // the icons asked for so far, the last of which the page shows
     // The look of a window manager's frame and of the desktop's message boxes, as the Linux
     // build shows them: a 1 px rim, a 19 px title bar with the icon, the caption and the
     // frame's buttons; a box of the desktop's light grey with its push buttons.
@@ -657,18 +658,29 @@ mergeInto(LibraryManager.library, {
     c.width = dw;
     c.height = dh;
     c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(icon, icon + dw * dh * 4)), dw, dh), 0, 0);
-    var link = document.querySelector('link[rel="icon"]');
-    if (!link) {
-      link = document.createElement('link');
-      link.rel = 'icon';
-      document.head.appendChild(link);
-    }
-    link.href = c.toDataURL('image/png');
-    WebPort.icon = link.href;
-    document.querySelectorAll('.zoravel-title img').forEach(function(img) {
-      img.src = WebPort.icon;
-      img.style.visibility = '';
-    });
+    // Encoded as a picture while the program goes on (it is set at start-up, before the splash):
+    // the same picture as the canvas's toDataURL gives, without the wait for it.
+    var asked = ++WebPort.iconAsked;
+    c.toBlob(function(png) {
+      if (!png) return;
+      var reader = new FileReader();
+      reader.onload = function() {
+        if (asked !== WebPort.iconAsked) return; // a later icon was asked for meanwhile
+        var link = document.querySelector('link[rel="icon"]');
+        if (!link) {
+          link = document.createElement('link');
+          link.rel = 'icon';
+          document.head.appendChild(link);
+        }
+        link.href = reader.result;
+        WebPort.icon = link.href;
+        document.querySelectorAll('.zoravel-title img').forEach(function(img) {
+          img.src = WebPort.icon;
+          img.style.visibility = '';
+        });
+      };
+      reader.readAsDataURL(png);
+    }, 'image/png');
   },
 
   webport_next_event__deps: ['$WebPort'],
