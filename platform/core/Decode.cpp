@@ -16,14 +16,32 @@
 
 namespace core {
 
+namespace {
+
+bool isPng(const uint8_t *data) { return data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G'; }
+bool isBmp(const uint8_t *data) { return data[0] == 'B' && data[1] == 'M'; }
+bool readable(const uint8_t *data, size_t size)
+{
+    return data && size >= 8 && size <= size_t(INT_MAX) && (isPng(data) || isBmp(data));
+}
+
+} // namespace
+
+bool PictureSize(const uint8_t *data, size_t size, int &width, int &height)
+{
+    int w = 0, h = 0, channels = 0;
+    if (!readable(data, size) || !stbi_info_from_memory(data, int(size), &w, &h, &channels) || w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int ratio)
 {
-    if (!data || size < 8 || size > size_t(INT_MAX))
+    if (!readable(data, size))
         return std::nullopt;
-    const bool png = data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
-    const bool bmp = data[0] == 'B' && data[1] == 'M';
-    if (!png && !bmp)
-        return std::nullopt;
+    const bool png = isPng(data);
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void *)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &channels, 4),
                                                     stbi_image_free);
