@@ -55,20 +55,16 @@ TPicture AssetPicture(const char *name)
 {
     // Loaded once, at the density fixed for the run: the pictures of a window are drawn on
     // one screen, and the check board's cells and marks are copied pixel for pixel between
-    // bitmaps, which therefore share one density.
+    // bitmaps, which therefore share one density. Decoded at their first use: a window is
+    // made with its pictures' sizes alone.
+    const TPicture::Kind kind = std::string_view(name).ends_with(".bmp") ? TPicture::BitmapKind : TPicture::IconKind;
     const int density = PictureDensity();
-    std::optional<core::TPixelSurface> pixels;
-    if (density > 1)
-        pixels = decode(denseName(name, density), density);
-    if (!pixels)
-        pixels = decode(name, 1);
     TPicture p;
-    if (!pixels)
-        return p;
-    if (std::string_view(name).ends_with(".bmp"))
-        p.SetBitmap(std::move(*pixels));
-    else
-        p.SetIcon(std::move(*pixels));
+    if (density > 1)
+        if (const TAssetFile *f = FindAssetFile(denseName(name, density)); f && p.SetEncoded(kind, f->Data, f->Size, density))
+            return p;
+    if (const TAssetFile *f = FindAssetFile(name))
+        p.SetEncoded(kind, f->Data, f->Size, 1);
     return p;
 }
 

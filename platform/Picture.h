@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Bitmap.h"
 #include "platform/core/Surface.h"
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Holds a bitmap (drawn opaque), an icon (drawn at its own size with transparency) or nothing.
@@ -18,6 +20,11 @@ public:
     void Assign(TPicture &&other);
     void SetIcon(core::TPixelSurface pixels); // with alpha
     void SetBitmap(core::TPixelSurface pixels);
+    // A picture file (BMP or PNG) drawn for `ratio`, as a bitmap or an icon: its size is read
+    // now and its pixels are decoded when first asked for, so a window can be laid out before
+    // its pictures cost anything. The bytes must outlive the picture and its copies. False, and
+    // the picture left empty, for bytes that are not such a file.
+    bool SetEncoded(Kind kind, const uint8_t *data, size_t size, int ratio);
     void Clear();
 
     Kind GraphicKind() const { return m_kind; }
@@ -35,7 +42,17 @@ public:
 
 private:
     void changed() { if (OnChange) OnChange(); }
+    void decode() const; // the file's pixels, where they are still to be decoded
     Kind m_kind = None;
-    TBitmap m_bitmap;
-    core::TPixelSurface m_icon;
+    mutable TBitmap m_bitmap;
+    mutable core::TPixelSurface m_icon;
+    // The file not decoded yet, and its size in 1x pixels.
+    struct TEncoded {
+        const uint8_t *Data = nullptr;
+        size_t Size = 0;
+        int Ratio = 1;
+        int Width = 0;
+        int Height = 0;
+    };
+    mutable TEncoded m_encoded;
 };

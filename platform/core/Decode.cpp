@@ -16,14 +16,77 @@
 
 namespace core {
 
+namespace {
+
+bool isPng(const uint8_t *data) { return data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G'; }
+bool isBmp(const uint8_t *data) { return data[0] == 'B' && data[1] == 'M'; }
+bool readable(const uint8_t *data, size_t size)
+{
+    return data && size >= 8 && size <= size_t(INT_MAX) && (isPng(data) || isBmp(data));
+}
+
+uint32_t read32(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The resources' own kind of BMP, read straight into opaque pixels: uncompressed, 4 or 8 bits
+// a pixel through a palette. stb goes through a copy of four bytes a pixel, which for the 2x
+// splash banner cost 1.9 ms of the splash's first paint. Anything else is left to stb.
+std::optional<TPixelSurface> decodePaletteBmp(const uint8_t *data, size_t size, int ratio)
+{
+    if (size < 54 || read32(data + 14) != 40 || read32(data + 30) != 0 || (data[26] | data[27] << 8) != 1)
+        return std::nullopt;
+    const int bits = data[28] | data[29] << 8;
+    if (bits != 4 && bits != 8)
+        return std::nullopt;
+    const int32_t w = int32_t(read32(data + 18)), h = int32_t(read32(data + 22));
+    const uint32_t offset = read32(data + 10);
+    uint32_t colours = read32(data + 46);
+    if (colours == 0)
+        colours = 1u << bits;
+    if (w <= 0 || w > 0x4000 || h == 0 || h < -0x4000 || h > 0x4000 || colours > (1u << bits))
+        return std::nullopt;
+    const int rows = h < 0 ? -h : h;
+    const size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
+    if (size_t(54) + 4 * size_t(colours) > offset || offset > size || (size - offset) / stride < size_t(rows))
+        return std::nullopt;
+    uint32_t palette[256];
+    for (uint32_t i = 0; i < colours; ++i) {
+        const uint8_t *c = data + 54 + 4 * i;
+        palette[i] = 0xFF000000u | uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
+    }
+    std::vector<uint32_t> pixels(size_t(w) * size_t(rows));
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t *in = data + offset + stride * size_t(h < 0 ? y : rows - 1 - y);
+        uint32_t *out = pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t i = bits == 8 ? in[x] : (x & 1 ? in[x / 2] & 0x0F : in[x / 2] >> 4);
+            if (i >= colours)
+                return std::nullopt;
+            out[x] = palette[i];
+        }
+    }
+    return TPixelSurface::FromDevice(w, rows, ratio, false, std::move(pixels));
+}
+
+} // namespace
+
+bool PictureSize(const uint8_t *data, size_t size, int &width, int &height)
+{
+    int w = 0, h = 0, channels = 0;
+    if (!readable(data, size) || !stbi_info_from_memory(data, int(size), &w, &h, &channels) || w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int ratio)
 {
-    if (!data || size < 8 || size > size_t(INT_MAX))
+    if (!readable(data, size))
         return std::nullopt;
-    const bool png = data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
-    const bool bmp = data[0] == 'B' && data[1] == 'M';
-    if (!png && !bmp)
-        return std::nullopt;
+    const bool png = isPng(data);
+    if (!png)
+        if (auto pixels = decodePaletteBmp(data, size, ratio))
+            return pixels;
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void *)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &channels, 4),
                                                     stbi_image_free);

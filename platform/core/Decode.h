@@ -12,6 +12,8 @@ namespace core {
 // `ratio` is the density the file was drawn for ("tick@2x.bmp": 2). Nothing for data that is
 // not a picture of these kinds.
 std::optional<TPixelSurface> DecodePicture(const uint8_t *data, size_t size, int ratio = 1);
+// The device size of such a file from its header, without decoding it; false when it is none.
+bool PictureSize(const uint8_t *data, size_t size, int &width, int &height);
 
 // A raw deflate stream inflated into exactly `outSize` bytes at `out`; false when it is not one
 // or is of another length.

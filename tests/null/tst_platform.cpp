@@ -15,8 +15,10 @@
 #include "platform/core/Canvas.h"
 #include "tests/support/NullGame.h"
 #include "tests/support/PlainCheck.h"
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -182,6 +184,68 @@ void picturesAreCopiedOnAssignment()
     expectEqual(empty.Width(), 0, "no width");
 }
 
+// A 24-bit BMP `w` pixels wide, its pixels as RGB colours row by row from the bottom one up.
+std::vector<uint8_t> bmp(uint32_t w, std::initializer_list<uint32_t> rgb)
+{
+    const uint32_t h = uint32_t(rgb.size()) / w, row = (3 * w + 3) / 4 * 4, size = 54 + row * h;
+    std::vector<uint8_t> f(size, 0);
+    auto put32 = [&f](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = uint8_t(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    f[26] = 1;
+    f[28] = 24;
+    size_t i = 0;
+    for (uint32_t c : rgb) {
+        const size_t at = 54 + (i / w) * row + (i % w) * 3;
+        f[at] = uint8_t(c);
+        f[at + 1] = uint8_t(c >> 8);
+        f[at + 2] = uint8_t(c >> 16);
+        ++i;
+    }
+    return f;
+}
+
+void picturesKeepTheirFileUntilThePixelsAreAskedFor()
+{
+    NullPortScope scope;
+    std::vector<uint8_t> file = bmp(2, {0xFF0000, 0x0000FF});
+    TPicture p;
+    expectTrue(p.SetEncoded(TPicture::BitmapKind, file.data(), file.size(), 1), "a picture file is taken");
+    expectTrue(p.IsBitmap(), "as a bitmap");
+    expectEqual(p.Width(), 2, "its width from the file");
+    expectEqual(p.Height(), 1, "its height from the file");
+    TPicture copy = p;
+    // The file's pixels change before anything asked for the picture's: the picture shows the
+    // file as it is at that first use, and keeps those pixels after it.
+    file[54] = 0xFF, file[55] = 0x00, file[56] = 0x00; // blue
+    expectTrue(core::ColorOf(p.Surface().At(0, 0)) == RGBColor(0, 0, 255), "the left pixel from the file at first use");
+    expectTrue(core::ColorOf(p.Surface().At(1, 0)) == RGBColor(0, 0, 255), "the right pixel");
+    file[54] = 0x00, file[55] = 0xFF;
+    expectTrue(core::ColorOf(p.Surface().At(0, 0)) == RGBColor(0, 0, 255), "kept once decoded");
+    expectTrue(core::ColorOf(copy.Surface().At(0, 0)) == RGBColor(0, 255, 0), "a copy decodes the file at its own first use");
+    expectTrue(p.Bitmap().Width() == 2 && !p.Bitmap().Empty(), "the bitmap holds the pixels");
+
+    const std::vector<uint8_t> dense = bmp(4, {0x102030, 0x102030, 0x405060, 0x405060, 0x102030, 0x102030, 0x405060, 0x405060});
+    TPicture icon;
+    expectTrue(icon.SetEncoded(TPicture::IconKind, dense.data(), dense.size(), 2), "a file drawn for 2x");
+    expectTrue(icon.IsIcon() && icon.Width() == 2 && icon.Height() == 1, "its 1x size");
+    expectEqual(icon.Surface().DeviceWidth(), 4, "its device pixels");
+    expectTrue(core::ColorOf(icon.Surface().At(2, 1)) == RGBColor(0x40, 0x50, 0x60), "and their colours");
+
+    std::vector<uint8_t> junk(file.size(), 'B');
+    TPicture none;
+    expectTrue(!none.SetEncoded(TPicture::BitmapKind, junk.data(), junk.size(), 1), "no picture file");
+    expectTrue(!none.HasGraphic(), "leaves the picture empty");
+}
+
 void imageCanvasMakesABitmapOfItsOwnSize()
 {
     NullPortScope scope;
@@ -335,6 +399,7 @@ int main()
     runTest("lineLeavesOutItsEndPoint", lineLeavesOutItsEndPoint);
     runTest("picturesAreCopiedOnAssignment", picturesAreCopiedOnAssignment);
     runTest("imageCanvasMakesABitmapOfItsOwnSize", imageCanvasMakesABitmapOfItsOwnSize);
+    runTest("picturesKeepTheirFileUntilThePixelsAreAskedFor", picturesKeepTheirFileUntilThePixelsAreAskedFor);
     runTest("systemColoursResolveFromThePalette", systemColoursResolveFromThePalette);
     runTest("fontsAreValuesOfFamilySizeAndStyle", fontsAreValuesOfFamilySizeAndStyle);
     runTest("tickDifferenceWrapsAround", tickDifferenceWrapsAround);
