@@ -866,6 +866,14 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
             return nullptr;
         auto it = m_glyphs.find({f.Handle, c});
         if (it == m_glyphs.end()) {
+            // A number's digits come and go together (the clock shows a new one each second in
+            // its first ten): asked one after another, each costs GDI a fraction of its cost
+            // alone, which a cold second before it dominates.
+            const bool digit = c >= L'0' && c <= L'9';
+            for (wchar_t d = digit ? L'0' : c; d <= (digit ? L'9' : c); ++d)
+                if (d != c && !m_glyphs.count({f.Handle, d}))
+                    if (auto g = glyph(f, d, advances[size_t(d - 0x20)]))
+                        m_glyphs.emplace(std::make_pair(f.Handle, d), std::move(*g));
             auto g = glyph(f, c, advances[size_t(c - 0x20)]);
             if (!g)
                 return nullptr;
