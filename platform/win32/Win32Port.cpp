@@ -866,9 +866,9 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
             return nullptr;
         auto it = m_glyphs.find({f.Handle, c});
         if (it == m_glyphs.end()) {
-            // A number's digits come and go together (the clock shows a new one each second in
-            // its first ten): asked one after another, each costs GDI a fraction of its cost
-            // alone, which a cold second before it dominates.
+            // A number's digits are asked together (the clock shows a new one each second in
+            // its first ten): one after another they cost GDI a fraction of what each costs
+            // alone after a second's sleep.
             const bool digit = c >= L'0' && c <= L'9';
             for (wchar_t d = digit ? L'0' : c; d <= (digit ? L'9' : c); ++d)
                 if (d != c && !m_glyphs.count({f.Handle, d}))
