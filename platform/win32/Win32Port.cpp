@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 namespace {
 // The core's answers, named before <windows.h> takes these names for its macros.
@@ -197,6 +198,10 @@ TWin32Port::~TWin32Port()
         DeleteObject(f.Handle);
     if (m_textDc)
         DeleteDC(m_textDc);
+    if (m_invalidAll)
+        DeleteObject(m_invalidAll);
+    if (m_invalidPart)
+        DeleteObject(m_invalidPart);
     if (m_textBitmap)
         DeleteObject(m_textBitmap);
     if (m_bigIcon)
@@ -470,16 +475,18 @@ void TWin32Port::flushInvalid()
             const RECT r{a.Left, a.Top, a.Right, a.Bottom};
             InvalidateRect(w.Handle, &r, FALSE);
         } else {
-            HRGN all = CreateRectRgn(a.Left, a.Top, a.Right, a.Bottom);
-            HRGN part = CreateRectRgn(0, 0, 0, 0);
+            // Two regions made once and kept: each GDI object made and deleted is a call more.
+            if (!m_invalidAll) {
+                m_invalidAll = CreateRectRgn(0, 0, 0, 0);
+                m_invalidPart = CreateRectRgn(0, 0, 0, 0);
+            }
+            SetRectRgn(m_invalidAll, a.Left, a.Top, a.Right, a.Bottom);
             for (size_t i = 1; i < w.Invalid.size(); ++i) {
                 const core::TRect &b = w.Invalid[i];
-                SetRectRgn(part, b.Left, b.Top, b.Right, b.Bottom);
-                CombineRgn(all, all, part, RGN_OR);
+                SetRectRgn(m_invalidPart, b.Left, b.Top, b.Right, b.Bottom);
+                CombineRgn(m_invalidAll, m_invalidAll, m_invalidPart, RGN_OR);
             }
-            InvalidateRgn(w.Handle, all, FALSE);
-            DeleteObject(part);
-            DeleteObject(all);
+            InvalidateRgn(w.Handle, m_invalidAll, FALSE);
         }
         w.Invalid.clear();
     }
@@ -796,6 +803,43 @@ int TWin32Port::textWidth(const Font &f, std::string_view utf8)
     return width;
 }
 
+// One character's glyph as GDI gives it without smoothing, or nothing where GDI fails.
+std::optional<TWin32Port::Glyph> TWin32Port::glyph(const Font &f, wchar_t c, int advance)
+{
+    selectFont(f);
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    // Asked with room for any glyph of the game's sizes, so that it is rendered once.
+    GLYPHMETRICS gm{};
+    std::vector<uint8_t> &bits = m_glyphBits;
+    bits.resize(16384);
+    DWORD size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, DWORD(bits.size()), bits.data(), &identity);
+    if (size == GDI_ERROR) {
+        size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, 0, nullptr, &identity);
+        if (size == GDI_ERROR || size <= bits.size())
+            return std::nullopt;
+        bits.resize(size);
+        if (GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, size, bits.data(), &identity) == GDI_ERROR)
+            return std::nullopt;
+    }
+    Glyph g;
+    g.Advance = advance;
+    g.DrawAdvance = gm.gmCellIncX;
+    if (size) {
+        // Rows of one bit a pixel, the first the top, each padded to a DWORD.
+        g.Left = gm.gmptGlyphOrigin.x;
+        g.Top = f.Ascent - gm.gmptGlyphOrigin.y;
+        g.Width = int(gm.gmBlackBoxX);
+        g.Height = int(gm.gmBlackBoxY);
+        const size_t stride = (size_t(g.Width) + 31) / 32 * 4;
+        g.Ink.resize(size_t(g.Width) * size_t(g.Height));
+        for (int y = 0; y < g.Height && size_t(y + 1) * stride <= size; ++y)
+            for (int x = 0; x < g.Width; ++x)
+                g.Ink[size_t(y) * size_t(g.Width) + size_t(x)] =
+                    (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
+    }
+    return g;
+}
+
 // The line's glyphs, each asked of GDI once, or null where GDI must draw the line itself: a
 // character outside printable ASCII (another font may stand in for it) or an underline. Drawn
 // at whole pixels one after another, as TextOutW without kerning draws them, they are its
@@ -822,38 +866,18 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
             return nullptr;
         auto it = m_glyphs.find({f.Handle, c});
         if (it == m_glyphs.end()) {
-            selectFont(f);
-            const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-            // Asked with room for any glyph of the game's sizes, so that it is rendered once.
-            GLYPHMETRICS gm{};
-            std::vector<uint8_t> bits(16384);
-            DWORD size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, DWORD(bits.size()), bits.data(), &identity);
-            if (size == GDI_ERROR) {
-                size = GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, 0, nullptr, &identity);
-                if (size == GDI_ERROR || size <= bits.size())
-                    return nullptr;
-                bits.resize(size);
-                if (GetGlyphOutlineW(m_textDc, c, GGO_BITMAP, &gm, size, bits.data(), &identity) == GDI_ERROR)
-                    return nullptr;
-            }
-            bits.resize(size);
-            Glyph g;
-            g.Advance = advances[size_t(c - 0x20)];
-            g.DrawAdvance = gm.gmCellIncX;
-            if (size) {
-                // Rows of one bit a pixel, the first the top, each padded to a DWORD.
-                g.Left = gm.gmptGlyphOrigin.x;
-                g.Top = f.Ascent - gm.gmptGlyphOrigin.y;
-                g.Width = int(gm.gmBlackBoxX);
-                g.Height = int(gm.gmBlackBoxY);
-                const size_t stride = (size_t(g.Width) + 31) / 32 * 4;
-                g.Ink.resize(size_t(g.Width) * size_t(g.Height));
-                for (int y = 0; y < g.Height && size_t(y + 1) * stride <= bits.size(); ++y)
-                    for (int x = 0; x < g.Width; ++x)
-                        g.Ink[size_t(y) * size_t(g.Width) + size_t(x)] =
-                            (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
-            }
-            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(g)).first;
+            // A number's digits are asked together (the clock shows a new one each second in
+            // its first ten): one after another they cost GDI a fraction of what each costs
+            // alone after a second's sleep.
+            const bool digit = c >= L'0' && c <= L'9';
+            for (wchar_t d = digit ? L'0' : c; d <= (digit ? L'9' : c); ++d)
+                if (d != c && !m_glyphs.count({f.Handle, d}))
+                    if (auto g = glyph(f, d, advances[size_t(d - 0x20)]))
+                        m_glyphs.emplace(std::make_pair(f.Handle, d), std::move(*g));
+            auto g = glyph(f, c, advances[size_t(c - 0x20)]);
+            if (!g)
+                return nullptr;
+            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(*g)).first;
         }
         m_line.push_back(&it->second);
     }
@@ -909,7 +933,10 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
     textBitmap(width + 2 * pad, f.Height);
     if (!m_textBits)
         return;
-    std::fill_n(m_textBits, size_t(m_textWidth) * size_t(m_textHeight), 0u);
+    // Only the part read back below is cleared: the bitmap is as wide as the longest line drawn.
+    for (int dy = y0; dy < y1; ++dy)
+        std::fill(m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x0 - left),
+                  m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x1 - left), 0u);
     if (const auto *line = glyphs(f, text)) {
         int pen = pad;
         for (const Glyph *g : *line) {

@@ -2,6 +2,7 @@
 #include "platform/Port.h"
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,6 +15,7 @@ struct HICON__;
 struct HDC__;
 struct HFONT__;
 struct HBITMAP__;
+struct HRGN__;
 struct tagRECT;
 struct tagSIZE;
 class TWin32Accessible;
@@ -117,6 +119,7 @@ private:
     const Font &font(const core::TTypeface &face, int ratio);
     void selectFont(const Font &f);
     int textWidth(const Font &f, std::string_view utf8);
+    std::optional<Glyph> glyph(const Font &f, wchar_t c, int advance);
     const std::vector<const Glyph *> *glyphs(const Font &f, const std::wstring &text);
     void textBitmap(int width, int height);
     void paint(core::TWindowId id, Window &w);
@@ -135,6 +138,7 @@ private:
     core::TTimerId m_nextTimer = 1;
     bool m_loopEnds = false;
     bool m_invalid = false; // some window has parts marked and not yet told
+    HRGN__ *m_invalidAll = nullptr, *m_invalidPart = nullptr; // kept for telling them
     bool m_watchSignals = false, m_sessionEnded = false;
     bool m_readerAsked = false, m_comReady = false;
     int m_readerFlag = -1; // SPI_GETSCREENREADER's, -1 until read
@@ -155,4 +159,5 @@ private:
     std::map<std::pair<HFONT__ *, wchar_t>, Glyph> m_glyphs;
     std::map<HFONT__ *, std::vector<int>> m_advances; // of ' ' to '~', by font
     std::vector<const Glyph *> m_line;
+    std::vector<uint8_t> m_glyphBits; // GetGlyphOutlineW's buffer
 };
