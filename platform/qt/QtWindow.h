@@ -48,7 +48,7 @@ private:
     void putToX(const QRegion &region);
     void putBandToX(const core::TPixelSurface &band, const core::TRect &part, const QRegion &region);
     static constexpr int PutPixels = 16 * 1024;   // pixels a request, well within the server's limit
-    static constexpr int BandPixels = 64 * 1024;  // device pixels the core paints at once
+    static constexpr int BandPixels = 16 * 1024;  // device pixels the core paints at once
     TQtPort &m_port;
     const core::TWindowId m_id;
     const core::TWindowStyle m_style;
