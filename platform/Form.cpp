@@ -347,7 +347,10 @@ void TForm::PortPaintBands(const core::TRect &asked, int bandPixels,
     for (TControl *c : std::vector<TControl *>(m_controls))
         if (c->Visible())
             c->PaintBegins(dirty);
-    core::TPixelSurface band(dirty.Width(), rows, ratio, false, 0xFFFFFFFF);
+    // One band for every paint of every window, kept from one to the next: its memory is the
+    // largest band's, and a paint neither asks for it nor touches it anew.
+    static core::TPixelSurface band;
+    band.Reshape(dirty.Width(), rows, ratio);
     for (int top = dirty.Top; top < dirty.Bottom; top += rows) {
         const TRect part = Rect(dirty.Left, top, dirty.Right, std::min(top + rows, dirty.Bottom));
         TCanvas canvas(&band);
