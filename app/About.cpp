@@ -93,7 +93,7 @@ void TAboutBox::FormCreate(TObject *)
 {
     TMemoryStatus ms;
     GlobalMemoryStatus(ms);
-    ProgramIcon->SetPicture(m_banner);
+    ProgramIcon->SetPicture(std::move(m_banner)); // the window's only use of it
     PhysMem->SetCaption(FormatKB(double(ms.dwTotalPhys) / 1024.0));
     FreeRes->SetCaption(FormatPercent(int(ms.dwMemoryLoad)));
 

@@ -138,11 +138,16 @@ void TControl::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
     // Outside the part being painted it would change nothing (the window's canvas is cut there).
     if (m_left >= dirty.Right || m_top >= dirty.Bottom || m_left + m_width <= dirty.Left || m_top + m_height <= dirty.Top)
         return;
+    // Only the part being painted: a band of a window's rows paints a band of the control's.
+    const TRect part = PartIn(dirty);
     const TColor back = m_owner ? m_owner->Color() : clBtnFace;
-    core::TPixelSurface surface(m_width, m_height, window.Surface()->Ratio(), !Opaque(),
+    core::TPixelSurface surface(part.Width(), part.Height(), window.Surface()->Ratio(), !Opaque(),
                                 Opaque() ? core::PixelOf(ColorToRGB(back)) : 0);
-    PaintTo(surface);
-    window.Draw(m_left, m_top, surface);
+    TCanvas canvas(&surface);
+    canvas.SetOrigin(part.Left - m_left, part.Top - m_top);
+    canvas.Font = m_font;
+    Guarded([&] { Paint(canvas); });
+    window.Draw(part.Left, part.Top, surface);
 }
 
 char32_t NextCodePoint(const std::string &s, size_t &i)

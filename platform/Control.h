@@ -88,6 +88,9 @@ protected:
     void Invalidate();
     // Paints into `surface`, of the control's size: erased, then Paint.
     virtual void PaintTo(core::TPixelSurface &surface);
+    // A paint of `dirty` begins: told once, before PaintInto, which may then come for each band
+    // of rows of it in turn.
+    virtual void PaintBegins(const TRect &) {}
     // Paints the control into its window's pixels at its place, as part of a paint of `dirty`.
     virtual void PaintInto(core::TPixelCanvas &window, const TRect &dirty);
 

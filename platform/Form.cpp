@@ -328,8 +328,41 @@ void TForm::PortPaint(const core::TRect &asked)
         dirty = Rect(0, 0, m_width, m_height); // nothing of the old pixels is left
     }
     // Only the part asked for is drawn; the rest of the surface keeps what it shows.
+    for (TControl *c : std::vector<TControl *>(m_controls))
+        if (c->Visible())
+            c->PaintBegins(dirty);
     TCanvas canvas(&m_surface);
-    canvas.SetClip(dirty);
+    paintPart(canvas, dirty);
+}
+
+void TForm::PortPaintBands(const core::TRect &asked, int bandPixels,
+                           const std::function<void(const core::TPixelSurface &, const core::TRect &)> &put)
+{
+    const TRect dirty = Rect(std::max(asked.Left, 0), std::max(asked.Top, 0), std::min(asked.Right, m_width),
+                             std::min(asked.Bottom, m_height));
+    if (dirty.Width() <= 0 || dirty.Height() <= 0)
+        return;
+    const int ratio = core::Port().Density();
+    const int rows = std::clamp(bandPixels / (dirty.Width() * ratio * ratio), 1, dirty.Height());
+    for (TControl *c : std::vector<TControl *>(m_controls))
+        if (c->Visible())
+            c->PaintBegins(dirty);
+    // One band for every paint of every window, kept from one to the next: its memory is the
+    // largest band's, and a paint neither asks for it nor touches it anew.
+    static core::TPixelSurface band;
+    band.Reshape(dirty.Width(), rows, ratio);
+    for (int top = dirty.Top; top < dirty.Bottom; top += rows) {
+        const TRect part = Rect(dirty.Left, top, dirty.Right, std::min(top + rows, dirty.Bottom));
+        TCanvas canvas(&band);
+        canvas.SetOrigin(dirty.Left, top);
+        paintPart(canvas, part);
+        put(band, part);
+    }
+}
+
+void TForm::paintPart(TCanvas &canvas, const TRect &part)
+{
+    canvas.SetClip(part);
     canvas.Brush.Color = m_color;
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(Rect(0, 0, m_width, m_height));
@@ -340,7 +373,7 @@ void TForm::PortPaint(const core::TRect &asked)
     m_canvas = nullptr;
     for (TControl *c : std::vector<TControl *>(m_controls))
         if (c->Visible())
-            c->PaintInto(canvas, dirty);
+            c->PaintInto(canvas, part);
 }
 
 TControl *TForm::ControlAt(int x, int y, bool wantsMouse) const

@@ -118,6 +118,10 @@ public:
 
     // The port's calls for this form's window.
     void PortPaint(const core::TRect &dirty);
+    // The same pixels without keeping them: `dirty` painted band after band of rows into a
+    // surface of at most about `bandPixels` device pixels, each handed to `put` with its part.
+    void PortPaintBands(const core::TRect &dirty, int bandPixels,
+                        const std::function<void(const core::TPixelSurface &band, const core::TRect &part)> &put);
     void PortMouseDown(const core::TMouseInput &input);
     void PortMouseUp(const core::TMouseInput &input);
     void PortMouseMove(const core::TMouseInput &input);
@@ -161,6 +165,7 @@ private:
     TForm *m_ownerForm = nullptr;
     core::TWindowId m_window = 0;
     core::TPixelSurface m_surface;
+    void paintPart(TCanvas &canvas, const TRect &part);
     bool m_showHint = false;
     bool m_shown = false;
     bool m_closing = false;

@@ -36,7 +36,7 @@ bool TPaintBox::overlayEmpty() const
     return true;
 }
 
-void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
+void TPaintBox::PaintBegins(const TRect &dirty)
 {
     if (!m_drawn)
         return;
@@ -61,10 +61,13 @@ void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
         for (int y = y0; y < y1; ++y)
             std::fill(m_overlay.Row(y) + x0, m_overlay.Row(y) + x1, 0u);
         m_drawn = !overlayEmpty();
-        if (!m_drawn) {
+        if (!m_drawn)
             AccessibleChanged(this); // what it read may have gone with it
-            return;
-        }
     }
-    window.Draw(Left(), Top(), m_overlay);
+}
+
+void TPaintBox::PaintInto(core::TPixelCanvas &window, const TRect &)
+{
+    if (m_drawn)
+        window.Draw(Left(), Top(), m_overlay);
 }

@@ -14,6 +14,7 @@ public:
     bool HoldsDrawing() const { return m_drawn; }
 
 protected:
+    void PaintBegins(const TRect &dirty) override;
     void PaintInto(core::TPixelCanvas &window, const TRect &dirty) override;
 
 private:

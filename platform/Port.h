@@ -93,6 +93,11 @@ public:
     // The window needs its pixels in `dirty`: the core paints there into the window's surface
     // (SetWindowSurface) before returning, and the port then shows them.
     virtual void Paint(TWindowId window, const TRect &dirty) = 0;
+    // The same pixels of `dirty` without the window's surface: painted band after band of rows
+    // into a surface of at most about `bandPixels` device pixels, each handed to `put` with the
+    // part it holds (its top-left pixel is the part's). False where the client keeps to Paint.
+    using TBandSink = std::function<void(const TPixelSurface &band, const TRect &part)>;
+    virtual bool PaintBands(TWindowId, const TRect &, int, const TBandSink &) { return false; }
     virtual void MouseDown(const TMouseInput &input) = 0;
     virtual void MouseUp(const TMouseInput &input) = 0;
     virtual void MouseMove(const TMouseInput &input) = 0;

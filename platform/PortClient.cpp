@@ -32,6 +32,12 @@ public:
         if (TForm *f = TForm::OfWindow(window))
             f->PortPaint(dirty);
     }
+    bool PaintBands(core::TWindowId window, const core::TRect &dirty, int bandPixels, const TBandSink &put) override
+    {
+        if (TForm *f = TForm::OfWindow(window))
+            f->PortPaintBands(dirty, bandPixels, put);
+        return true;
+    }
     void MouseDown(const core::TMouseInput &in) override
     {
         if (TForm *f = inputForm(in.Window))

@@ -131,13 +131,19 @@ TRect TPixelCanvas::cut(const TRect &r) const
 TRect TPixelCanvas::deviceClip() const
 {
     const int k = m_surface->Ratio();
-    return TRect{std::max(m_clip.Left, 0) * k, std::max(m_clip.Top, 0) * k,
-                 std::min(m_clip.Right, m_surface->Width()) * k, std::min(m_clip.Bottom, m_surface->Height()) * k};
+    const TRect c = local(m_clip);
+    return TRect{std::max(c.Left, 0) * k, std::max(c.Top, 0) * k, std::min(c.Right, m_surface->Width()) * k,
+                 std::min(c.Bottom, m_surface->Height()) * k};
+}
+
+TRect TPixelCanvas::surfaceBounds() const
+{
+    return Bounds(m_ox, m_oy, m_surface ? m_surface->Width() : 0, m_surface ? m_surface->Height() : 0);
 }
 
 void TPixelCanvas::fill(const TRect &whole, uint32_t pixel)
 {
-    const TRect r = cut(whole);
+    const TRect r = local(cut(whole));
     if (!m_surface || r.Width() <= 0 || r.Height() <= 0)
         return;
     const int k = m_surface->Ratio();
@@ -190,8 +196,8 @@ void TPixelCanvas::Frame3D(TRect &rect, TColor topLeft, TColor bottomRight, int 
 void TPixelCanvas::CopyRect(const TRect &dest, const TPixelCanvas &source, const TRect &src)
 {
     if (m_surface && source.m_surface)
-        blit(*m_surface, scaled(dest, m_surface->Ratio()), *source.m_surface, scaled(src, source.m_surface->Ratio()), false,
-             deviceClip());
+        blit(*m_surface, scaled(local(dest), m_surface->Ratio()), *source.m_surface,
+             scaled(source.local(src), source.m_surface->Ratio()), false, deviceClip());
     changed();
 }
 
@@ -203,7 +209,7 @@ void BitBlt(TPixelCanvas &dest, int x, int y, int w, int h, const TPixelCanvas &
 void TPixelCanvas::Draw(int x, int y, const TPixelSurface &picture)
 {
     if (m_surface && !picture.Empty()) {
-        const TRect to = scaled(Bounds(x, y, picture.Width(), picture.Height()), m_surface->Ratio());
+        const TRect to = scaled(local(Bounds(x, y, picture.Width(), picture.Height())), m_surface->Ratio());
         blit(*m_surface, to, picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), picture.HasAlpha(),
              deviceClip());
     }
@@ -217,8 +223,8 @@ void TPixelCanvas::StretchDraw(const TRect &r, const TPixelSurface &picture)
         return;
     }
     if (m_surface && !picture.Empty())
-        blit(*m_surface, scaled(r, m_surface->Ratio()), picture, Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), false,
-             deviceClip());
+        blit(*m_surface, scaled(local(r), m_surface->Ratio()), picture,
+             Bounds(0, 0, picture.DeviceWidth(), picture.DeviceHeight()), false, deviceClip());
     changed();
 }
 
@@ -250,8 +256,9 @@ void TPixelCanvas::DrawFocusRect(const TRect &r)
         if (((px - r.Left) + (py - r.Top)) % 2 != 0 || px < m_clip.Left || px >= m_clip.Right || py < m_clip.Top ||
             py >= m_clip.Bottom)
             return;
-        for (int y = std::max(py * k, 0); y < std::min((py + 1) * k, m_surface->DeviceHeight()); ++y)
-            for (int x = std::max(px * k, 0); x < std::min((px + 1) * k, m_surface->DeviceWidth()); ++x)
+        const int lx = px - m_ox, ly = py - m_oy;
+        for (int y = std::max(ly * k, 0); y < std::min((ly + 1) * k, m_surface->DeviceHeight()); ++y)
+            for (int x = std::max(lx * k, 0); x < std::min((lx + 1) * k, m_surface->DeviceWidth()); ++x)
                 m_surface->Row(y)[x] ^= 0x00FFFFFF;
     };
     for (int px = r.Left; px < r.Right; ++px) {
@@ -278,6 +285,8 @@ TColor TPixelCanvas::Pixel(int x, int y) const
     if (!m_surface)
         return clBlack;
     const int k = m_surface->Ratio();
+    x -= m_ox;
+    y -= m_oy;
     if (x < 0 || y < 0 || x * k >= m_surface->DeviceWidth() || y * k >= m_surface->DeviceHeight())
         return clBlack;
     return ColorOf(m_surface->At(x * k, y * k));
@@ -291,8 +300,7 @@ void TPixelCanvas::TextOut(int x, int y, std::string_view text)
     if (Brush.Style == bsSolid)
         fill(Bounds(x, y, m.Width, m.Height), pixelOf(Brush.Color));
     if (m_text && m_surface)
-        m_text->DrawText(*m_surface, x, y, Font, ColorToRGB(FontColor), text,
-                         cut(Bounds(0, 0, m_surface->Width(), m_surface->Height())));
+        m_text->DrawText(*m_surface, x - m_ox, y - m_oy, Font, ColorToRGB(FontColor), text, local(cut(surfaceBounds())));
     PenPos = TPoint{x + m.Width, y};
     changed();
 }
@@ -373,8 +381,9 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
     }
 
     const TColor color = ColorToRGB(FontColor);
-    const TRect clip = cut(TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, m_surface->Width()),
-                                 std::min(r.Bottom, m_surface->Height())});
+    const TRect shown = surfaceBounds();
+    const TRect clip = local(cut(TRect{std::max(r.Left, shown.Left), std::max(r.Top, shown.Top),
+                                       std::min(r.Right, shown.Right), std::min(r.Bottom, shown.Bottom)}));
     int y = r.Top;
     for (const std::string &line : lines) {
         if (y >= r.Bottom)
@@ -386,14 +395,14 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
         else if (format & tfCenter)
             x = r.Left + (r.Width() - w) / 2;
         if (!expandTabs) {
-            m_text->DrawText(*m_surface, x, y, Font, color, line, clip);
+            m_text->DrawText(*m_surface, x - m_ox, y - m_oy, Font, color, line, clip);
         } else {
             int dx = 0;
             const auto parts = split(line, '\t');
             for (size_t i = 0; i < parts.size(); ++i) {
                 if (i > 0)
                     dx = (dx / tab + 1) * tab;
-                m_text->DrawText(*m_surface, x + dx, y, Font, color, parts[i], clip);
+                m_text->DrawText(*m_surface, x + dx - m_ox, y - m_oy, Font, color, parts[i], clip);
                 dx += m_text->MeasureText(Font, parts[i]).Width;
             }
         }

@@ -76,15 +76,25 @@ public:
     // From now on nothing is drawn outside `r` (1x pixels), as in a window's paint of a part:
     // the pixels inside come out as an uncut drawing would leave them.
     void SetClip(const TRect &r) { m_clip = r; }
+    // The surface holds only part of the drawing: its top-left pixel is (x, y) of the drawing's
+    // 1x coordinates, in which everything (the clip too) is then given. Nothing is drawn outside it.
+    void SetOrigin(int x, int y)
+    {
+        m_ox = x;
+        m_oy = y;
+    }
 
 private:
     void fill(const TRect &r, uint32_t pixel); // 1x rectangle, clipped
     void changed();
     TRect cut(const TRect &r) const;            // r within the clip (1x)
     TRect deviceClip() const;                   // the clip within the surface, in device pixels
+    TRect local(const TRect &r) const { return TRect{r.Left - m_ox, r.Top - m_oy, r.Right - m_ox, r.Bottom - m_oy}; }
+    TRect surfaceBounds() const;                // the surface's pixels in the drawing (1x)
     TPixelSurface *m_surface;
     TTextRenderer *m_text;
     TRect m_clip{INT32_MIN / 4, INT32_MIN / 4, INT32_MAX / 4, INT32_MAX / 4};
+    int m_ox = 0, m_oy = 0;
 };
 
 // BitBlt with SRCCOPY: copies a w x h block from (sx, sy) of `src` to (x, y) of `dest`.

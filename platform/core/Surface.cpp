@@ -25,6 +25,15 @@ TPixelSurface TPixelSurface::FromDevice(int dw, int dh, int ratio, bool alpha, s
     return s;
 }
 
+void TPixelSurface::Reshape(int w, int h, int ratio)
+{
+    m_ratio = std::max(ratio, 1);
+    m_alpha = false;
+    m_dw = std::max(w, 0) * m_ratio;
+    m_dh = std::max(h, 0) * m_ratio;
+    m_pixels.resize(size_t(m_dw) * size_t(m_dh));
+}
+
 void TPixelSurface::Resize(int w, int h, uint32_t fill)
 {
     const int dw = std::max(w, 0) * m_ratio, dh = std::max(h, 0) * m_ratio;

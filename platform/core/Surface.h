@@ -32,6 +32,9 @@ public:
 
     // The same pixels at a new size, the top-left kept and the new area filled with `fill`.
     void Resize(int w, int h, uint32_t fill = 0xFFFFFFFF);
+    // An opaque surface of w x h 1x pixels at `ratio` in the same memory where it holds them;
+    // its pixels are left as they come.
+    void Reshape(int w, int h, int ratio);
 
 private:
     int m_dw = 0, m_dh = 0, m_ratio = 1;

@@ -343,12 +343,27 @@ void TQtWindow::MoveByPointer(int x, int y)
 void TQtWindow::paintEvent(QPaintEvent *e)
 {
     const QRect r = e->rect();
-    if (core::TPortClient *client = Client())
-        client->Paint(m_id, core::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    const core::TRect dirty = core::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    core::TPortClient *client = Client();
     if (m_onX && !redirected(nullptr)) { // a grab paints through Qt
+        if (!readyForX())
+            return;
+        // Band after band straight to the server: no copy of the window is kept at all.
+        if (client && std::abs(devicePixelRatioF() - m_port.Density()) < 0.01 &&
+            client->PaintBands(m_id, dirty, BandPixels,
+                               [&](const core::TPixelSurface &band, const core::TRect &part) {
+                                   putBandToX(band, part, e->region());
+                               })) {
+            xcb_flush(XConnection());
+            return;
+        }
+        if (client)
+            client->Paint(m_id, dirty);
         putToX(e->region());
         return;
     }
+    if (client)
+        client->Paint(m_id, dirty);
     QPainter p(this);
     if (!m_surface || m_surface->Empty()) {
         p.fillRect(r, Qt::black);
@@ -358,24 +373,60 @@ void TQtWindow::paintEvent(QPaintEvent *e)
     PaintSurface(p, *m_surface, e->region());
 }
 
-void TQtWindow::putToX(const QRegion &region)
+bool TQtWindow::readyForX()
 {
     xcb_connection_t *c = XConnection();
     const xcb_window_t window = xcb_window_t(winId());
     if (!c || !window)
-        return;
+        return false;
     if (!m_xgc) {
         if (!TakesPixelsAsX(c, window)) {
             // Through Qt after all, with a backing store of its own.
             m_onX = false;
             setAttribute(Qt::WA_PaintOnScreen, false);
             update();
-            return;
+            return false;
         }
         m_xgc = xcb_generate_id(c);
         const uint32_t noExposures = 0;
         xcb_create_gc(c, m_xgc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
+    return true;
+}
+
+void TQtWindow::putBandToX(const core::TPixelSurface &band, const core::TRect &part, const QRegion &region)
+{
+    xcb_connection_t *c = XConnection();
+    const xcb_window_t window = xcb_window_t(winId());
+    const int k = band.Ratio();
+    std::vector<uint32_t> rows;
+    for (const QRect &r : region) {
+        // This band's share of the part of the region, in device pixels of the band.
+        const int l = std::max(r.left(), part.Left), t = std::max(r.top(), part.Top);
+        const int w = (std::min(r.right() + 1, part.Right) - l) * k, h = (std::min(r.bottom() + 1, part.Bottom) - t) * k;
+        if (w <= 0 || h <= 0)
+            continue;
+        const int bx = (l - part.Left) * k, by = (t - part.Top) * k;
+        const int step = std::max(1, PutPixels / w);
+        for (int y = 0; y < h; y += step) {
+            const int n = std::min(step, h - y);
+            const uint32_t *data = band.Row(by + y) + bx;
+            if (w != band.DeviceWidth()) { // rows that do not lie one after another
+                rows.resize(size_t(w) * size_t(n));
+                for (int row = 0; row < n; ++row)
+                    std::copy_n(band.Row(by + y + row) + bx, w, rows.data() + size_t(row) * size_t(w));
+                data = rows.data();
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_xgc, uint16_t(w), uint16_t(n), int16_t(l * k),
+                          int16_t(t * k + y), 0, 24, uint32_t(w) * uint32_t(n) * 4, reinterpret_cast<const uint8_t *>(data));
+        }
+    }
+}
+
+void TQtWindow::putToX(const QRegion &region)
+{
+    xcb_connection_t *c = XConnection();
+    const xcb_window_t window = xcb_window_t(winId());
     // The surface in device pixels of the window; one of another ratio (the window moved to a
     // screen of another density) is scaled as Qt would draw it.
     QImage image;
@@ -388,7 +439,7 @@ void TQtWindow::putToX(const QRegion &region)
         image = image.scaled((QSizeF(m_surface->Width(), m_surface->Height()) * ratio).toSize());
     // Each part in bands of rows, each request well within the server's limit: rows that span
     // the whole image go as they lie, others through a small buffer (black outside the image).
-    constexpr int Chunk = 16 * 1024; // pixels a request
+    constexpr int Chunk = PutPixels;
     std::vector<uint32_t> rows;
     for (const QRect &r : region) {
         const QRect d = QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();

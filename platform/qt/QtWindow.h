@@ -44,7 +44,11 @@ protected:
 
 private:
     void mouse(QMouseEvent *e, int kind, core::TShiftState extra);
+    bool readyForX();
     void putToX(const QRegion &region);
+    void putBandToX(const core::TPixelSurface &band, const core::TRect &part, const QRegion &region);
+    static constexpr int PutPixels = 16 * 1024;   // pixels a request, well within the server's limit
+    static constexpr int BandPixels = 16 * 1024;  // device pixels the core paints at once
     TQtPort &m_port;
     const core::TWindowId m_id;
     const core::TWindowStyle m_style;

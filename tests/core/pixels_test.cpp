@@ -5,6 +5,8 @@
 #include "platform/core/Blend.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Decode.h"
+#include "platform/null/NullPort.h"
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -207,6 +209,71 @@ void text()
     expectEqual(rec.at.back(), TPoint{6, 20}, "a line every text height, the one below the box left out");
 }
 
+// Every kind of drawing, cut at a clip, in the drawing's own coordinates.
+void drawEverything(TPixelCanvas &c, const TPixelSurface &picture, const TPixelCanvas &source)
+{
+    c.SetClip(Rect(1, 2, 23, 17));
+    c.Brush.Style = bsSolid;
+    c.Brush.Color = R;
+    c.FillRect(Rect(0, 0, 24, 18));
+    c.Pen.Color = B;
+    c.Pen.Width = 2;
+    c.Brush.Color = W;
+    c.Rectangle(2, 3, 12, 9);
+    TRect r = Rect(13, 1, 22, 8);
+    c.Frame3D(r, B, K, 2);
+    c.Draw(3, 10, picture);
+    c.StretchDraw(Rect(14, 9, 23, 16), picture);
+    c.CopyRect(Rect(6, 12, 10, 16), source, Rect(1, 1, 5, 5));
+    c.Pen.Width = 1;
+    c.MoveTo(0, 17);
+    c.LineTo(23, 4);
+    c.DrawFocusRect(Rect(4, 4, 20, 14));
+    c.SetPixel(5, 5, K);
+    c.Font.PixelSize = 3;
+    c.FontColor = B;
+    c.TextOut(1, 12, "ab c");
+    c.Brush.Style = bsClear;
+    c.TextRect(Rect(8, 6, 20, 16), "one two\tthree four", tfWordBreak | tfCenter | tfExpandTabs);
+    c.TextRect(Rect(2, 13, 12, 18), "xy z\nw", tfRight);
+}
+
+// A canvas on a band of the drawing (its origin the band's top-left) leaves in the band what the
+// whole drawing leaves there, and reads it back so.
+void origin()
+{
+    TNullPort text;
+    for (int ratio : {1, 2, 3}) {
+        TPixelSurface picture(5, 4, ratio);
+        TPixelCanvas pc(&picture);
+        pc.Brush.Color = B;
+        pc.FillRect(Rect(1, 0, 3, 3));
+        pc.SetPixel(4, 3, K);
+        TPixelSurface whole(24, 18, ratio);
+        TPixelCanvas wc(&whole, &text);
+        drawEverything(wc, picture, pc);
+        for (int rows : {1, 5, 18})
+            for (int left : {0, 3})
+                for (int top = 0; top < 18; top += rows) {
+                    const int h = std::min(rows, 18 - top);
+                    TPixelSurface band(24 - left, h, ratio, false, 0xFF010203);
+                    TPixelCanvas bc(&band, &text);
+                    bc.SetOrigin(left, top);
+                    drawEverything(bc, picture, pc);
+                    const std::string what = "band at " + std::to_string(left) + "," + std::to_string(top) + " of " +
+                                             std::to_string(h) + " rows, ratio " + std::to_string(ratio);
+                    int differ = 0; // within the clip: outside it the band keeps what it held
+                    for (int y = std::max(top, 2) * ratio; y < std::min(top + h, 17) * ratio; ++y)
+                        for (int x = std::max(left, 1) * ratio; x < 23 * ratio; ++x)
+                            differ += band.At(x - left * ratio, y - top * ratio) != whole.At(x, y);
+                    expectEqual(differ, 0, what + ": pixels unlike the whole drawing's");
+                    if (top + h - 1 >= 2 && top + h - 1 < 17)
+                        expectEqual(bc.Pixel(left + 5, top + h - 1), wc.Pixel(left + 5, top + h - 1), what + ": read back");
+                    expectEqual(bc.Pixel(left + 5, top + h), K, what + ": black below the band");
+                }
+    }
+}
+
 // A hand-made 24-bit BMP of 2 x 2, stored bottom row first: the decoder must turn it over.
 void decodeBmp()
 {
@@ -240,6 +307,7 @@ int main()
     pictures();
     clip();
     text();
+    origin();
     decodeBmp();
     return checksResult();
 }

@@ -452,6 +452,61 @@ void pictureWithoutDenseArtStaysOneX()
     expectTrue(tick.Surface().DeviceWidth() == 18 * k && tick.Surface().DeviceHeight() == 18 * k, "its dense pixels");
 }
 
+// A paint handed over band after band of rows, keeping no copy of the window, shows what the
+// window's kept pixels show after the same play and the same paint: text, pictures, frames and
+// the strip's drawing, whatever the part and however few rows a band holds.
+void bandsShowTheKeptPixels()
+{
+    auto play = [](NullGame &w) {
+        w.click(w->btnStart, mbLeft, 30, 30);
+        w->Timer1->SetEnabled(false);
+        w.setAnswer({1, 2, 3, 4});
+        w.enterRow({1, 2, 4, 3});
+        w.enterRow({1, 2, 3, 4}); // the answer drawn on the strip, shown until its area is painted
+        w.settle();
+    };
+    const TRect strip = [&] {
+        NullGame w(true, k);
+        return w->PaintBox2->BoundsRect();
+    }();
+    const TRect parts[] = {Rect(0, 0, 447, 315), Rect(7, 13, 301, 200),
+                           Rect(strip.Left + 3, strip.Top - 5, strip.Right + 40, strip.Bottom - 9),
+                           Rect(400, 290, 460, 330)};
+    const int bandSizes[] = {1, 4096, 64 * 1024, 1 << 30};
+    for (const TRect &asked : parts) {
+        const TRect part = Rect(asked.Left, asked.Top, std::min(asked.Right, 447), std::min(asked.Bottom, 315));
+        const Area area = deviceArea({part.Left, part.Top, part.Width(), part.Height()}, k);
+        Pixels kept;
+        {
+            DialogRecorder dialogs;
+            NullGame w(true, k);
+            play(w);
+            w->PortPaint(asked);
+            kept = copyOf(w->Surface(), area);
+        }
+        for (int bandPixels : bandSizes) {
+            DialogRecorder dialogs;
+            NullGame w(true, k);
+            play(w);
+            Pixels shown = filled(area.w, area.h, RGBColor(1, 2, 3)); // no paint shows this
+            int bands = 0;
+            w->PortPaintBands(asked, bandPixels, [&](const core::TPixelSurface &band, const TRect &in) {
+                ++bands;
+                expectTrue(band.Ratio() == k && band.DeviceWidth() == area.w &&
+                               band.DeviceHeight() * band.DeviceWidth() <= std::max(bandPixels, area.w * k),
+                           "a band of the part's width, within its size");
+                for (int y = 0; y < in.Height() * k; ++y)
+                    for (int x = 0; x < area.w; ++x)
+                        shown.px[size_t((in.Top - part.Top) * k + y) * size_t(area.w) + size_t(x)] = band.At(x, y);
+            });
+            const std::string what = "part " + std::to_string(part.Left) + "," + std::to_string(part.Top) + " in bands of " +
+                                     std::to_string(bandPixels) + " pixels";
+            expectTrue(shown == kept, what + ": the kept pixels");
+            expectTrue(bandPixels < area.w * area.h ? bands > 1 : bands == 1, what + ": the bands");
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -469,5 +524,6 @@ int main(int argc, char **argv)
     runTest("logoFramesAreTheArtOfTheDensity", logoFramesAreTheArtOfTheDensity);
     runTest("aboutAndSplashPictures", aboutAndSplashPictures);
     runTest("pictureWithoutDenseArtStaysOneX", pictureWithoutDenseArtStaysOneX);
+    runTest("bandsShowTheKeptPixels", bandsShowTheKeptPixels);
     return checksResult();
 }

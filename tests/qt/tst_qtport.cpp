@@ -54,6 +54,28 @@ public:
     QStringList log;
     std::vector<std::pair<TWindowId, TRect>> paints;
     std::function<void(const TMouseInput &)> onDown;
+    bool bands = false; // paints in bands where the port asks so, keeping nothing
+    int bandsPut = 0;
+    int largestBand = 0; // device pixels
+
+    bool PaintBands(TWindowId w, const TRect &dirty, int bandPixels, const TBandSink &put) override
+    {
+        if (!bands)
+            return false;
+        paints.emplace_back(w, dirty);
+        const int k = surfaces.at(w).Ratio();
+        const int rows = std::max(1, bandPixels / (dirty.Width() * k * k));
+        TPixelSurface band(dirty.Width(), rows, k);
+        for (int top = dirty.Top; top < dirty.Bottom; top += rows) {
+            for (int y = 0; y < band.DeviceHeight(); ++y)
+                for (int x = 0; x < band.DeviceWidth(); ++x)
+                    band.Row(y)[x] = pattern(dirty.Left * k + x, top * k + y, base);
+            ++bandsPut;
+            largestBand = std::max(largestBand, band.DeviceWidth() * band.DeviceHeight());
+            put(band, Rect(dirty.Left, top, dirty.Right, std::min(top + rows, dirty.Bottom)));
+        }
+        return true;
+    }
 
     void Paint(TWindowId w, const TRect &dirty) override
     {
@@ -194,10 +216,19 @@ private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Zoravel")); }
 
     // The surface shows pixel for device pixel, at 1x and at the screen's 2x alike; an exposure
-    // asks the client for the pixels of the exposed part before they show.
+    // asks the client for the pixels of the exposed part before they show. So do the bands of a
+    // client that keeps no surface, which under X go straight to the server.
+    void pixelsShowAtTheScreensRatio_data()
+    {
+        QTest::addColumn<bool>("bands");
+        QTest::newRow("kept surface") << false;
+        QTest::newRow("bands") << true;
+    }
     void pixelsShowAtTheScreensRatio()
     {
+        QFETCH(bool, bands);
         Fixture f;
+        f.client.bands = bands;
         const TWindowId id = f.shown(40, 30, {true, false, true, 0, false});
         const int k = int(std::lround(f.widget(id)->devicePixelRatioF()));
         QCOMPARE(f.port.Density(), k);
@@ -241,6 +272,17 @@ private slots:
         QCOMPARE(same(shot, 0x405060, QRect(24, 17, 13, 12)), QString());
         QCOMPARE(same(shot, old, QRect(0, 20, 20, 10)), QString());
         QCOMPARE(same(shot, old, QRect(30, 0, 10, 15)), QString());
+
+        // A window of many bands, each within the port's size, is whole on the server.
+        const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (!bands || !onX)
+            return;
+        f.client.bandsPut = 0;
+        const TWindowId big = f.shown(400, 300, {true, false, true, 0, false});
+        QTRY_VERIFY(f.client.bandsPut > 4);
+        QVERIFY(f.client.largestBand * 4 <= 400 * 300 * k * k); // a small part of the window at a time
+        shot = shownPixels(f.widget(big));
+        QCOMPARE(same(shot, 0x405060, QRect(0, 0, 400, 300)), QString());
     }
 
     // Qt's double click is press, release, double click, release: the double click is the
