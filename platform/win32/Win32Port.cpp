@@ -190,7 +190,7 @@ TWin32Port::~TWin32Port()
     if (m_messages)
         ::DestroyWindow(m_messages);
     if (m_comReady)
-        CoUninitialize();
+        TWin32Accessible::EndCom();
     if (m_textFont)
         SelectObject(m_textDc, m_textFontBefore);
     for (auto &[key, f] : m_fonts)
@@ -680,13 +680,30 @@ core::TMemoryStatus TWin32Port::MemoryStatus()
     return core::TMemoryStatus{m.ullTotalPhys, uint32_t(m.dwMemoryLoad)};
 }
 
+std::wstring RoamingAppData(bool create)
+{
+    using GetPath = HRESULT(WINAPI *)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR *);
+    using Free = void(WINAPI *)(LPVOID);
+    const auto function = [](const wchar_t *dll, const char *name) {
+        HMODULE module = LoadLibraryW(dll);
+        return module ? reinterpret_cast<void *>(GetProcAddress(module, name)) : nullptr;
+    };
+    // Its answer is COM's memory, freed by COM's allocator.
+    static const auto getPath = reinterpret_cast<GetPath>(function(L"shell32.dll", "SHGetKnownFolderPath"));
+    static const auto release = reinterpret_cast<Free>(function(L"ole32.dll", "CoTaskMemFree"));
+    if (!getPath || !release)
+        return {};
+    PWSTR path = nullptr;
+    std::wstring out;
+    if (SUCCEEDED(getPath(FOLDERID_RoamingAppData, create ? DWORD(KF_FLAG_CREATE) : 0, nullptr, &path)) && path)
+        out = path;
+    release(path);
+    return out;
+}
+
 std::string TWin32Port::SettingsDirectory()
 {
-    PWSTR path = nullptr;
-    std::string out;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path)
-        out = Utf8Of(path);
-    CoTaskMemFree(path);
+    std::string out = Utf8Of(RoamingAppData(true));
     if (out.empty()) {
         wchar_t buf[MAX_PATH];
         const DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, MAX_PATH);
