@@ -248,6 +248,10 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
     HICON oldBig = m_bigIcon, oldSmall = m_smallIcon;
     m_bigIcon = IconOf(*big);
     m_smallIcon = IconOf(*small);
+    // The class's icons, which each window made from now on has from its creation: under Wine
+    // every WM_SETICON builds the window's icon properties anew.
+    SetClassLongPtrW(m_messages, GCLP_HICON, LONG_PTR(m_bigIcon));
+    SetClassLongPtrW(m_messages, GCLP_HICONSM, LONG_PTR(m_smallIcon));
     for (auto &[id, w] : m_windows)
         applyIcons(w.Handle);
     if (oldBig)
@@ -286,7 +290,6 @@ core::TWindowId TWin32Port::CreateWindow(const core::TWindowStyle &style)
         m_windows.erase(id);
         return 0;
     }
-    applyIcons(w.Handle);
     return id;
 }
 
