@@ -4,9 +4,9 @@
 #include "platform/FileSuffix.h"
 #include <algorithm>
 #include <cwctype>
-#include "platform/win32/Win32Port.h"
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Shell.h"
 
 namespace {
 

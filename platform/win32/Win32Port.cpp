@@ -13,6 +13,7 @@ constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
 
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Shell.h"
 #include <windowsx.h>
 #undef CreateWindow
 #undef DrawText
@@ -681,27 +682,6 @@ core::TMemoryStatus TWin32Port::MemoryStatus()
     if (!GlobalMemoryStatusEx(&m))
         return {};
     return core::TMemoryStatus{m.ullTotalPhys, uint32_t(m.dwMemoryLoad)};
-}
-
-std::wstring RoamingAppData(bool create)
-{
-    using GetPath = HRESULT(WINAPI *)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR *);
-    using Free = void(WINAPI *)(LPVOID);
-    const auto function = [](const wchar_t *dll, const char *name) {
-        HMODULE module = LoadLibraryW(dll);
-        return module ? reinterpret_cast<void *>(GetProcAddress(module, name)) : nullptr;
-    };
-    // Its answer is COM's memory, freed by COM's allocator.
-    static const auto getPath = reinterpret_cast<GetPath>(function(L"shell32.dll", "SHGetKnownFolderPath"));
-    static const auto release = reinterpret_cast<Free>(function(L"ole32.dll", "CoTaskMemFree"));
-    if (!getPath || !release)
-        return {};
-    PWSTR path = nullptr;
-    std::wstring out;
-    if (SUCCEEDED(getPath(FOLDERID_RoamingAppData, create ? DWORD(KF_FLAG_CREATE) : 0, nullptr, &path)) && path)
-        out = path;
-    release(path);
-    return out;
 }
 
 std::string TWin32Port::SettingsDirectory()

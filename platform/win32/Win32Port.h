@@ -26,10 +26,6 @@ int DensityOfDpi(unsigned dpi);
 std::wstring WideOf(std::string_view utf8);
 std::string Utf8Of(std::wstring_view wide);
 
-// The roaming application data folder (%APPDATA%; made if missing when `create`), or nothing.
-// shell32 loads at the first call, after the splash shows: the game imports only what it needs.
-std::wstring RoamingAppData(bool create);
-
 // An icon of the window system from a surface (premultiplied when it has alpha): its colours
 // with straight alpha, as an icon's colour bitmap holds them. The caller destroys it.
 HICON__ *IconOf(const core::TPixelSurface &image);
