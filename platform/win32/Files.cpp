@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Shell.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ std::wstring adoptOld(const std::wstring &target)
 {
     if (exists(target))
         return {};
-    PWSTR roaming = nullptr;
-    const bool known = SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)) && roaming;
-    const std::wstring folder = known ? std::wstring(roaming) : std::wstring();
-    CoTaskMemFree(roaming);
+    const std::wstring folder = RoamingAppData(false);
     if (folder.empty() || !sameFolder(parentOf(target), folder))
         return {};
     wchar_t windows[MAX_PATH];

@@ -8,12 +8,15 @@ using core::TAccessibleRole;
 
 namespace {
 
-// oleacc and oleaut32, loaded when the first reader asks: a game played without one never
-// maps them.
+// oleacc, oleaut32 and COM (ole32), loaded when the first reader asks: a game played without
+// one never maps them.
 struct Libraries {
     decltype(&LresultFromObject) lresultFromObject = nullptr;
     decltype(&AccessibleObjectFromWindow) objectFromWindow = nullptr;
     decltype(&SysAllocStringLen) allocString = nullptr;
+    decltype(&CoInitializeEx) initialize = nullptr;
+    decltype(&CoUninitialize) uninitialize = nullptr;
+    decltype(&CoDisconnectObject) disconnect = nullptr;
     bool loaded = false;
 };
 
@@ -26,11 +29,16 @@ const Libraries &libraries()
 {
     static Libraries l = [] {
         Libraries out;
-        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), oleaut = LoadLibraryW(L"oleaut32.dll");
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), oleaut = LoadLibraryW(L"oleaut32.dll"),
+                ole = LoadLibraryW(L"ole32.dll");
         symbol(oleacc, "LresultFromObject", &out.lresultFromObject);
         symbol(oleacc, "AccessibleObjectFromWindow", &out.objectFromWindow);
         symbol(oleaut, "SysAllocStringLen", &out.allocString);
-        out.loaded = out.lresultFromObject && out.objectFromWindow && out.allocString;
+        symbol(ole, "CoInitializeEx", &out.initialize);
+        symbol(ole, "CoUninitialize", &out.uninitialize);
+        symbol(ole, "CoDisconnectObject", &out.disconnect);
+        out.loaded = out.lresultFromObject && out.objectFromWindow && out.allocString && out.initialize &&
+                     out.uninitialize && out.disconnect;
         return out;
     }();
     return l;
@@ -83,6 +91,17 @@ bool TWin32Accessible::Available()
     return libraries().loaded;
 }
 
+bool TWin32Accessible::StartCom()
+{
+    return Available() && SUCCEEDED(libraries().initialize(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void TWin32Accessible::EndCom()
+{
+    if (Available())
+        libraries().uninitialize();
+}
+
 LRESULT TWin32Accessible::Answer(WPARAM wParam)
 {
     return libraries().lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(this));
@@ -127,7 +146,7 @@ void TWin32Accessible::Detach()
     m_hwnd = nullptr;
     m_nodes.clear();
     // Readers in other processes hold proxies: their calls end here rather than at a dead object.
-    CoDisconnectObject(static_cast<IAccessible *>(this), 0);
+    libraries().disconnect(static_cast<IAccessible *>(this), 0);
 }
 
 bool TWin32Accessible::resolve(const VARIANT &child, const TAccessibleNode **node) const

@@ -21,6 +21,9 @@ public:
 
     // Whether the system's accessibility libraries are there (loaded at the first call).
     static bool Available();
+    // COM for the thread, in a single-threaded apartment, as readers meet the objects; and its end.
+    static bool StartCom();
+    static void EndCom();
     TWin32Accessible(HWND hwnd, bool dialog);
     // The answer to WM_GETOBJECT for OBJID_CLIENT: the object, marshalled for the reader.
     LRESULT Answer(WPARAM wParam);

@@ -14,6 +14,7 @@ constexpr int kOk = core::IDOK, kYes = core::IDYES, kNo = core::IDNO;
 
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Shell.h"
 #include <windowsx.h>
 #undef CreateWindow
 #undef DrawText
@@ -191,7 +192,7 @@ TWin32Port::~TWin32Port()
     if (m_messages)
         ::DestroyWindow(m_messages);
     if (m_comReady)
-        CoUninitialize();
+        TWin32Accessible::EndCom();
     if (m_textFont)
         SelectObject(m_textDc, m_textFontBefore);
     for (auto &[key, f] : m_fonts)
@@ -253,6 +254,10 @@ void TWin32Port::SetApplication(std::string_view, std::string_view,
     HICON oldBig = m_bigIcon, oldSmall = m_smallIcon;
     m_bigIcon = IconOf(*big);
     m_smallIcon = IconOf(*small);
+    // The class's icons, which each window made from now on has from its creation: under Wine
+    // every WM_SETICON builds the window's icon properties anew.
+    SetClassLongPtrW(m_messages, GCLP_HICON, LONG_PTR(m_bigIcon));
+    SetClassLongPtrW(m_messages, GCLP_HICONSM, LONG_PTR(m_smallIcon));
     for (auto &[id, w] : m_windows)
         applyIcons(w.Handle);
     if (oldBig)
@@ -291,7 +296,6 @@ core::TWindowId TWin32Port::CreateWindow(const core::TWindowStyle &style)
         m_windows.erase(id);
         return 0;
     }
-    applyIcons(w.Handle);
     return id;
 }
 
@@ -689,11 +693,7 @@ core::TMemoryStatus TWin32Port::MemoryStatus()
 
 std::string TWin32Port::SettingsDirectory()
 {
-    PWSTR path = nullptr;
-    std::string out;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path)) && path)
-        out = Utf8Of(path);
-    CoTaskMemFree(path);
+    std::string out = Utf8Of(RoamingAppData(true));
     if (out.empty()) {
         wchar_t buf[MAX_PATH];
         const DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, MAX_PATH);

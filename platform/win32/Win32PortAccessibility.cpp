@@ -85,8 +85,8 @@ void TWin32Port::Announce(core::TWindowId id, std::string_view text)
 // listens); then the object goes to the reader.
 intptr_t TWin32Port::accessibleObject(core::TWindowId id, Window &w, uintptr_t wParam)
 {
-    if (!m_comReady && TWin32Accessible::Available())
-        m_comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!m_comReady)
+        m_comReady = TWin32Accessible::StartCom();
     if (!m_comReady)
         return 0;
     if (!m_readerAsked) {
