@@ -584,6 +584,8 @@ def main():
             check(off == 0 and text > 1000 * k * k, f'at {k}x the window is the Linux build\'s with the {k}x art, outside its '
                   f'{text} text pixels: {off} differ, the first {first}')
             seconds = game.win(lambda a: page.key(str(a), f'Digit{a}', 48 + a, str(a)))
+            if seconds is not None:  # a record too, saved when the page is next left
+                best = min(best, seconds)
             look = game.win_look
             check(look is not None and all(abs(a - b) <= 0.5 for a, b in zip(look['rect'][2:], plain['rect'][2:])),
                   f'at {k}x the win message is the 1x one at {k} device pixels a pixel: {look and look["rect"]}, {plain["rect"]}')
