@@ -313,23 +313,16 @@ def main():
         print('fetched from another origin: ' + ' '.join(others))
     print()
     print('== For context ==')
-    g = [x[0] for x in figures['game_idle']]
-    b = [x[0] for x in figures['text_idle']]
-    what = "idle CPU, the page's renderer: game / box with its seconds as text"
-    print(f'{what:<62} {ratio(med(g), med(b)):6.2f}')
-    b = [x[0] for x in figures['text_idle']]
-    c = [x[0] for x in figures['box_idle']]
-    what = "idle CPU, the page's renderer: box with its seconds as text / box"
-    print(f'{what:<62} {ratio(med(b), med(c)):6.2f}')
-    g = [x[1] for x in figures['game_idle']]
-    b = [x[1] for x in figures['box_idle']]
-    what = "idle CPU, all the browser's processes: game / box"
-    print(f'{what:<62} {ratio(med(g), med(b)):6.2f}')
-    g = [x[2] for x in figures['game_idle']]
-    b = [x[2] for x in figures['box_idle']]
-    what = "idle, the page's main-thread tasks: game / box"
-    print(f'{what:<62} {ratio(med(g), med(b)):6.2f}')
 
+    def context(what, over, under, column=0):
+        a = med([x[column] for x in figures[over]])
+        b = med([x[column] for x in figures[under]])
+        print(f'{what:<62} {ratio(a, b):6.2f}')
+
+    context("idle CPU, the page's renderer: game / box with its seconds as text", 'game_idle', 'text_idle')
+    context("idle CPU, the page's renderer: box with its seconds as text / box", 'text_idle', 'box_idle')
+    context("idle CPU, all the browser's processes: game / box", 'game_idle', 'box_idle', 1)
+    context("idle, the page's main-thread tasks: game / box", 'game_idle', 'box_idle', 2)
 
 if __name__ == '__main__':
     main()
