@@ -31,6 +31,7 @@ struct Heard {
     HWND hwnd;
     LONG object, child;
     std::string name; // of the child, read when the event came
+    std::string value; // read then too, for a value change
 };
 std::vector<Heard> g_heard;
 
@@ -256,7 +257,7 @@ HWND visibleWindowOfGame(const wchar_t *cls, int width, int height)
 void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
 {
     const size_t at = g_heard.size();
-    g_heard.push_back(Heard{event, hwnd, object, child, {}});
+    g_heard.push_back(Heard{event, hwnd, object, child, {}, {}});
     std::string name;
     IAccessible *acc = nullptr;
     VARIANT v;
@@ -265,11 +266,15 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
         BSTR b = nullptr;
         if (SUCCEEDED(acc->get_accName(v, &b)))
             name = take(b);
+        b = nullptr;
+        if (event == EVENT_OBJECT_VALUECHANGE && SUCCEEDED(acc->get_accValue(v, &b)))
+            g_heard[at].value = take(b);
         acc->Release();
     }
     VariantClear(&v);
     g_heard[at].name = name;
-    std::printf("  event %zu: 0x%04lx object %ld child %ld %s\n", at, event, object, child, name.c_str());
+    std::printf("  event %zu: 0x%04lx object %ld child %ld %s%s%s\n", at, event, object, child, name.c_str(),
+                g_heard[at].value.empty() ? "" : " = ", g_heard[at].value.c_str());
 }
 
 // Whether the event came for an object so named (or whose name passes `named`) since `since`.
@@ -550,8 +555,17 @@ int main(int argc, char **argv)
         SetForegroundWindow(game);
         mark = g_heard.size();
         keyChord({VK_CONTROL, VK_MENU, 'Z'});
+        // Read as a reader reads it, when told the value changed; polled as well. A loaded
+        // machine can let the short moment pass between two polls of the whole tree.
         std::string shown;
-        if (waitFor(1.0, [&] { return !(shown = answerText()).empty(); }))
+        const auto toldAnswer = [&] {
+            for (size_t i = mark; i < g_heard.size(); ++i)
+                if (g_heard[i].event == EVENT_OBJECT_VALUECHANGE && g_heard[i].name == "Answer" &&
+                    !g_heard[i].value.empty())
+                    return (shown = g_heard[i].value), true;
+            return false;
+        };
+        if (waitFor(1.0, [&] { return toldAnswer() || !(shown = answerText()).empty(); }))
             for (const std::string &n : split(shown, ", "))
                 answer.push_back(animalOf(n));
         if (!answer.empty() &&
