@@ -29,8 +29,9 @@ const Libraries &libraries()
 {
     static Libraries l = [] {
         Libraries out;
-        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), oleaut = LoadLibraryW(L"oleaut32.dll"),
-                ole = LoadLibraryW(L"ole32.dll");
+        // From the system's folder only, never a file of the same name beside the program.
+        const auto load = [](const wchar_t *dll) { return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); };
+        HMODULE oleacc = load(L"oleacc.dll"), oleaut = load(L"oleaut32.dll"), ole = load(L"ole32.dll");
         symbol(oleacc, "LresultFromObject", &out.lresultFromObject);
         symbol(oleacc, "AccessibleObjectFromWindow", &out.objectFromWindow);
         symbol(oleaut, "SysAllocStringLen", &out.allocString);

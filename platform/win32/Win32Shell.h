@@ -1,6 +1,7 @@
 #pragma once
-// The roaming application data folder, asked of shell32, which is loaded at the first call: the
-// game imports only what its splash needs, and Wine maps shell32 with shlwapi, shcore and COM.
+// The roaming application data folder, asked of shell32, which is loaded from the system's folder
+// at the first call: the game imports only what its splash needs, and Wine maps shell32 with
+// shlwapi, shcore and COM.
 #include "platform/win32/Win32Api.h"
 #include <string>
 
@@ -10,7 +11,7 @@ inline std::wstring RoamingAppData(bool create)
     using GetPath = HRESULT(WINAPI *)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR *);
     using Free = void(WINAPI *)(LPVOID);
     const auto function = [](const wchar_t *dll, const char *name) {
-        HMODULE module = LoadLibraryW(dll);
+        HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         return module ? reinterpret_cast<void *>(GetProcAddress(module, name)) : nullptr;
     };
     // Its answer is COM's memory, freed by COM's allocator.

@@ -39,3 +39,6 @@ set_target_properties(win_probe PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY 
 add_executable(msaa_client ${CMAKE_CURRENT_LIST_DIR}/msaa_client.cpp)
 target_link_libraries(msaa_client PRIVATE oleacc ole32 oleaut32 user32)
 set_target_properties(msaa_client PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)
+# The DLL that the DLL search test puts beside Zoravel.exe under the names of system DLLs.
+add_library(planted SHARED ${CMAKE_CURRENT_LIST_DIR}/planted.cpp)
+set_target_properties(planted PROPERTIES AUTOMOC OFF PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/windows)

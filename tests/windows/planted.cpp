@@ -1,0 +1,17 @@
+// A DLL that, once loaded, leaves an empty NAME.loaded beside its own file: put beside a program
+// under a system DLL's name, it shows whether the program took it instead of the system's.
+#include <windows.h>
+#include <string>
+
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID)
+{
+    if (reason != DLL_PROCESS_ATTACH)
+        return TRUE;
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(self, path.data(), MAX_PATH));
+    HANDLE marker = CreateFileW((path + L".loaded").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (marker != INVALID_HANDLE_VALUE)
+        CloseHandle(marker);
+    return TRUE;
+}
