@@ -151,4 +151,27 @@ for open_message in win record; do
     log "status after the X server went away under the $open_message message: $GAME_STATUS"
     record_saved "X server killed under the $open_message message"
 done
+
+# 10. After a record win, the game writes to an X server that has stopped reading (it has gone)
+# before the game has read the connection's end: the write must not end the process before the
+# save, as a broken pipe's default action would.
+seed_settings
+rm -f "$WORK/displayfd"
+start_x
+python3 "$E2E_DIR/xproxy.py" >"$WORK/xproxy.out" 2>"$WORK/xproxy.log" &
+PROXY_PID=$!
+wait_for 5 test -s "$WORK/xproxy.out" || die "the display proxy did not start: $(cat "$WORK/xproxy.log")"
+start_game_from_desktop DISPLAY=":$(head -1 "$WORK/xproxy.out")"
+wait_for_game_window
+win_game
+kill -USR1 "$PROXY_PID"
+wait_for 5 grep -qx deaf "$WORK/xproxy.out" || die "the display proxy did not stop taking the game's requests"
+key s # a new game: the board is painted again
+sleep 1
+kill -USR2 "$PROXY_PID"
+wait "$PROXY_PID" 2>/dev/null
+wait_game_exit 5 || die "the game outlived its X server after writing to it"
+log "status after a write to the X server that has gone: $GAME_STATUS"
+check "a write to the X server that has gone: not ended by SIGPIPE" [ "$GAME_STATUS" != 141 ]
+record_saved "a write to the X server that has gone"
 finish
