@@ -70,15 +70,21 @@ def main():
                         sel.register(client, selectors.EVENT_READ, server)
                     sel.register(server, selectors.EVENT_READ, client)
                     continue
-                data = key.fileobj.recv(65536)
+                # With the descriptors passed beside the bytes: the shared-memory images' replies
+                # carry one, and a client waits for it for ever.
+                data, fds, _, _ = socket.recv_fds(key.fileobj, 65536, 16)
                 if not data:
                     flags["end"] = True
                     break
                 try:
-                    key.data.sendall(data)
+                    sent = socket.send_fds(key.data, [data], fds) if fds else 0
+                    key.data.sendall(data[sent:])
                 except OSError:
                     flags["end"] = True
                     break
+                finally:
+                    for fd in fds:
+                        os.close(fd)
     finally:
         for client, server in pairs:
             client.close()
