@@ -108,8 +108,8 @@ void watchSignals()
 // Nothing to do: the write that raised it fails with EPIPE.
 extern "C" void onBrokenPipe(int) {}
 
-// A display that stops reading (hung, or dying before its socket closes) makes the next write to
-// it raise SIGPIPE, whose default ends the process before the save; handled, the write fails and
+// A display that stops reading (one dying before its socket closes) makes the next write to it
+// raise SIGPIPE, whose default ends the process before the save; handled, the write fails and
 // the toolkit takes the broken connection for the display's loss. A handler, not SIG_IGN, so
 // that a program started from here does not inherit it; one ignored at start stays so.
 void surviveBrokenPipes()

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""An X display of its own that passes everything to the display in $DISPLAY and back.
+"""An X display of its own that passes everything (descriptors too) to the display in $DISPLAY
+and back.
 
 Prints its display number once it listens. On SIGUSR1 it stops taking what its clients send, so
 that their next write fails as one to a server that has gone, while the server's events still
