@@ -105,12 +105,32 @@ void watchSignals()
     }
 }
 
+// Nothing to do: the write that raised it fails with EPIPE.
+extern "C" void onBrokenPipe(int) {}
+
+// A display that stops reading (one dying before its socket closes) makes the next write to it
+// raise SIGPIPE, whose default ends the process before the save; handled, the write fails and
+// the toolkit takes the broken connection for the display's loss. A handler, not SIG_IGN, so
+// that a program started from here does not inherit it; one ignored at start stays so.
+void surviveBrokenPipes()
+{
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        return;
+    struct sigaction sa {};
+    sa.sa_handler = onBrokenPipe;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &sa, nullptr);
+}
+
 void watchLostDisplay()
 {
     static bool registered = false;
     g_watchLostDisplay = true;
     if (!registered) {
         registered = true;
+        surviveBrokenPipes();
         // The application object is destroyed only at an ordinary end: then there is nothing
         // left to save. exit() from inside the loop runs the atexit handler with it still alive.
         qAddPostRoutine(disarmLostDisplaySave);

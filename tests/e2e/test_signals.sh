@@ -2,10 +2,11 @@
 # The end of a session loses nothing: after a record win, SIGTERM, SIGINT and SIGHUP close the
 # game window as its window manager would (also under the About window and the exit question),
 # the settings file holds the new best time and the status is 0; a lost X server still leaves
-# the record in the file. So do a signal and the X server's loss while the win message or the
-# record message of a first win is open. A signal during the splash writes nothing; one that meets an
-# unwritable settings file shows the error box and the game goes on, and a second one while that
-# box is open ends the process at once. A signal the game was started with ignored stays so.
+# the record in the file, also when the server stops reading before its connection ends. So do a
+# signal and the X server's loss while the win message or the record message of a first win is
+# open. A signal during the splash writes nothing; one that meets an unwritable settings file
+# shows the error box and the game goes on, and a second one while that box is open ends the
+# process at once. A signal the game was started with ignored stays so.
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_x
@@ -151,4 +152,30 @@ for open_message in win record; do
     log "status after the X server went away under the $open_message message: $GAME_STATUS"
     record_saved "X server killed under the $open_message message"
 done
+
+# 10. After a record win, the X server's end stops taking the game's requests, as a dying
+# server's does before its socket closes, while its events still come: the game's next paint
+# fails to write, which must end it as a lost display does (status 1, the record saved), not
+# kill it by SIGPIPE first.
+seed_settings
+rm -f "$WORK/displayfd"
+start_x
+python3 "$E2E_DIR/xproxy.py" >"$WORK/xproxy.out" 2>"$WORK/xproxy.log" &
+PROXY_PID=$!
+wait_for 5 test -s "$WORK/xproxy.out" || die "the display proxy did not start: $(cat "$WORK/xproxy.log")"
+start_game_from_desktop DISPLAY=":$(head -1 "$WORK/xproxy.out")"
+wait_for_game_window
+win_game
+kill -USR1 "$PROXY_PID"
+wait_for 5 grep -qx deaf "$WORK/xproxy.out" || die "the display proxy did not stop taking the game's requests"
+key s # a new game: the board is painted again
+ENDED=0
+wait_game_exit 5 && ENDED=1
+kill -USR2 "$PROXY_PID"
+wait "$PROXY_PID" 2>/dev/null
+[ "$ENDED" = 1 ] || wait_game_exit 5 || die "the game outlived its X server after writing to it"
+log "status after a write to an X server that has stopped reading: $GAME_STATUS"
+check "a write to an X server that has stopped reading ends the game by itself" [ "$ENDED" = 1 ]
+check "and as a lost display does: status 1, not killed by SIGPIPE (141)" [ "$GAME_STATUS" = 1 ]
+record_saved "a write to an X server that has stopped reading"
 finish

@@ -1,13 +1,19 @@
 // The Qt port's event loop: the signals that end a session, written to its pipe by their
-// handler, are told to the core from the loop; a signal ignored at start stays ignored; and
-// the application's wait sleeps in the loop instead of spinning, handling the timers meanwhile.
+// handler, are told to the core from the loop; a signal ignored at start stays ignored; a write
+// to a reader that has gone fails instead of ending the process once the display's loss is
+// watched; and the application's wait sleeps in the loop instead of spinning, handling the
+// timers meanwhile.
 #include "PortRecorder.h"
 #include "platform/Application.h"
 #include "platform/TickCount.h"
 #include "platform/Timer.h"
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +84,27 @@ private slots:
         // The others are still watched.
         std::raise(SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(f->client.log, QStringList{notice(SIGTERM)}, 3000);
+    }
+
+    // A display that stops reading makes the next write fail: that must come back as an error
+    // the toolkit takes for the display's loss (and saves), not end the process by SIGPIPE
+    // first. A program started from here still has SIGPIPE's default.
+    void aWriteToAGoneReaderFails()
+    {
+        f->port.WatchSessionEnd(TSessionEnd::DisplayLost);
+        int ends[2];
+        QCOMPARE(pipe(ends), 0);
+        close(ends[0]);
+        const char byte = 0;
+        errno = 0;
+        const ssize_t n = write(ends[1], &byte, 1);
+        const int error = errno;
+        close(ends[1]);
+        QCOMPARE(n, ssize_t(-1));
+        QCOMPARE(error, EPIPE);
+        const int status = std::system("kill -s PIPE $$");
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE, qPrintable(QString::number(status)));
+        QCOMPARE(f->client.log, QStringList{});
     }
 
     // A spinning wait burns the whole 300 ms; a sleeping one a few milliseconds. The timers
