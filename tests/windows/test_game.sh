@@ -31,9 +31,18 @@ box_window() {
 }
 wait_box() { wait_for "${1:-5}" box_window >/dev/null && MSG=$(box_window); }
 no_box() { ! box_window >/dev/null; }
-first_seen() { # first_seen SIZE VAR: waits for a window of that size, sets VAR to the moment
-    wait_for 60 window_of_size "$1" >/dev/null || return 1
+# first_seen SIZE VAR FLOOR: waits for a window of that size; sets VAR to the moment it was seen
+# and VAR_AFTER to when the look before it began, not seeing it yet (FLOOR if none did), so that
+# the window mapped between the two however long a look took.
+first_seen() {
+    local after=$3 try deadline=$(($(now_ms) + 60000))
+    while try=$(now_ms); ! window_of_size "$1" >/dev/null; do
+        [ "$try" -gt "$deadline" ] && return 1
+        after=$try
+        sleep 0.02
+    done
     printf -v "$2" %s "$(now_ms)"
+    printf -v "$2_AFTER" %s "$after"
 }
 
 start_x
@@ -42,21 +51,22 @@ pointer_to 5 5 # no hint over the window
 start_game
 
 # --- the splash, then the game window about 1.35 s later, the splash gone at the same moment
-first_seen 243x167 SPLASH_MS || die "no splash; the game said: $(tail -5 "$WORK/game.log" | tr '\n' ' ')"
+first_seen 243x167 SPLASH_MS "$GAME_START_MS" || die "no splash; the game said: $(tail -5 "$WORK/game.log" | tr '\n' ' ')"
 SPLASH=$(window_of_size 243x167)
-first_seen 447x315 GAME_MS || die "no game window"
+first_seen 447x315 GAME_MS "$GAME_START_MS" || die "no game window"
 GAME_WIN=$(window_of_size 447x315)
 game_origin
 wait_for 1 window_gone "$SPLASH"
 GONE_MS=$(now_ms)
-# Each window is seen a poll after it maps, and a poll takes longer on a loaded machine; so, as
-# the Linux build's test: no sooner than 1.35 s after the start, and about 1.35 s after the
-# splash. A splash that stayed two seconds (as Wine does without a manager) would still fail.
-after=$((GAME_MS - SPLASH_MS))
+# Each window is seen a look after it maps, and a look takes longer on a loaded machine; so: no
+# sooner than 1.35 s after the start, and about 1.35 s after the splash, where the time between
+# the two maps is known to lie between the shortest and the longest the looks allow. A splash
+# that stayed two seconds (as Wine does without a manager) would still fail.
+shortest=$((GAME_MS_AFTER - SPLASH_MS)) longest=$((GAME_MS - SPLASH_MS_AFTER))
 check "the game window shows no sooner than 1.35 s after the start ($((GAME_MS - GAME_START_MS)) ms)" \
     [ $((GAME_MS - GAME_START_MS)) -ge 1350 ]
-check "the game window shows about 1.35 s after the splash ($after ms, within 1.1..2.5 s)" \
-    [ "$after" -ge 1100 -a "$after" -le 2500 ]
+check "the game window shows about 1.35 s after the splash ($shortest..$longest ms, within 1.1..2.5 s)" \
+    [ "$longest" -ge 1100 -a "$shortest" -le 2500 ]
 check "the splash goes as it shows ($((GONE_MS - GAME_MS)) ms later)" [ $((GONE_MS - GAME_MS)) -le 500 ]
 check "the game window is titled Zoravel" [ "$(window_name "$GAME_WIN")" = Zoravel ]
 
@@ -136,7 +146,7 @@ OLD=$'[Other]\r\nKept=yes\r\n[Time]\r\nBest=900\r\n'
 printf %s "$OLD" >"$WINDOWS_DIR/Zoravel.Ini"
 cp "$WINDOWS_DIR/Zoravel.Ini" "$WORK/old.ini"
 start_game
-first_seen 447x315 GAME_MS || die "no game window the second time"
+first_seen 447x315 GAME_MS "$GAME_START_MS" || die "no game window the second time"
 GAME_WIN=$(window_of_size 447x315)
 game_origin
 sleep 0.3
@@ -157,7 +167,7 @@ rm -f "$WINDOWS_DIR/Zoravel.Ini"
 
 # --- the session's end (log off, shut down) closes the game with the save, as a close does
 start_game
-first_seen 447x315 GAME_MS || die "no game window the third time"
+first_seen 447x315 GAME_MS "$GAME_START_MS" || die "no game window the third time"
 GAME_WIN=$(window_of_size 447x315)
 game_origin
 sleep 0.3
