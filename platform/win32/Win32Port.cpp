@@ -743,11 +743,17 @@ core::TColor TWin32Port::SystemColor(int index)
 
 const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
 {
+    if (m_lastFont && ratio == m_lastRatio && face == m_lastFace)
+        return *m_lastFont;
     const int size = std::max(1, std::abs(face.PixelSize)) * ratio;
     const auto key = std::make_tuple(face.Family, size, int(face.Style));
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    if (it != m_fonts.end()) {
+        m_lastFont = &it->second;
+        m_lastFace = face;
+        m_lastRatio = ratio;
         return it->second;
+    }
     if (!m_textDc)
         m_textDc = CreateCompatibleDC(nullptr);
     Font f;
@@ -783,6 +789,17 @@ int TWin32Port::textWidth(const Font &f, std::string_view utf8)
 {
     if (utf8.empty())
         return 0;
+    // A line of glyphs all kept: their advances, as below, without building the key.
+    int sum = 0;
+    bool kept = !f.Underlined;
+    for (size_t i = 0; kept && i < utf8.size(); ++i) {
+        const auto c = uint8_t(utf8[i]);
+        const Glyph *g = c >= 0x20 && c <= 0x7E ? f.Ascii[c - 0x20] : nullptr;
+        kept = g != nullptr;
+        sum += g ? g->Advance : 0;
+    }
+    if (kept)
+        return sum;
     auto key = std::make_pair(f.Handle, std::string(utf8));
     if (const auto it = m_widths.find(key); it != m_widths.end())
         return it->second;
@@ -851,35 +868,41 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
     // The advances GDI measures are hinted for grey levels and the ink for one bit a pixel (its
     // own advance can be a pixel less); FreeType sets up the font's size again each time the
     // two alternate, so every advance is asked at once, before the first glyph's ink.
-    auto known = m_advances.find(f.Handle);
-    if (known == m_advances.end()) {
-        std::vector<int> all(0x7F - 0x20, 0);
-        selectFont(f);
-        if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
-            return nullptr;
-        known = m_advances.emplace(f.Handle, std::move(all)).first;
+    if (!f.Advances) {
+        auto known = m_advances.find(f.Handle);
+        if (known == m_advances.end()) {
+            std::vector<int> all(0x7F - 0x20, 0);
+            selectFont(f);
+            if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
+                return nullptr;
+            known = m_advances.emplace(f.Handle, std::move(all)).first;
+        }
+        f.Advances = &known->second;
     }
-    const std::vector<int> &advances = known->second;
+    const std::vector<int> &advances = *f.Advances;
+    const auto keep = [&](wchar_t c, Glyph &&g) {
+        return f.Ascii[size_t(c - 0x20)] = &m_glyphs.insert_or_assign(std::make_pair(f.Handle, c), std::move(g)).first->second;
+    };
     m_line.clear();
     for (const wchar_t c : text) {
         if (c < 0x20 || c > 0x7E)
             return nullptr;
-        auto it = m_glyphs.find({f.Handle, c});
-        if (it == m_glyphs.end()) {
+        const Glyph *known = f.Ascii[size_t(c - 0x20)];
+        if (!known) {
             // A number's digits are asked together (the clock shows a new one each second in
             // its first ten): one after another they cost GDI a fraction of what each costs
             // alone after a second's sleep.
             const bool digit = c >= L'0' && c <= L'9';
             for (wchar_t d = digit ? L'0' : c; d <= (digit ? L'9' : c); ++d)
-                if (d != c && !m_glyphs.count({f.Handle, d}))
+                if (d != c && !f.Ascii[size_t(d - 0x20)])
                     if (auto g = glyph(f, d, advances[size_t(d - 0x20)]))
-                        m_glyphs.emplace(std::make_pair(f.Handle, d), std::move(*g));
+                        keep(d, std::move(*g));
             auto g = glyph(f, c, advances[size_t(c - 0x20)]);
             if (!g)
                 return nullptr;
-            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(*g)).first;
+            known = keep(c, std::move(*g));
         }
-        m_line.push_back(&it->second);
+        m_line.push_back(known);
     }
     return &m_line;
 }
