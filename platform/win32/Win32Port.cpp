@@ -938,7 +938,9 @@ void TWin32Port::textBitmap(int width, int height)
 void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &face, core::TColor color,
                           std::string_view utf8, const core::TRect &clip)
 {
-    const std::wstring text = WideOf(utf8);
+    // ASCII, a clock's caption among it, is its own UTF-16.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uint8_t(c) < 0x80; });
+    const std::wstring text = ascii ? std::wstring(utf8.begin(), utf8.end()) : WideOf(utf8);
     if (surface.Empty() || text.empty() || clip.Width() <= 0 || clip.Height() <= 0)
         return;
     const int k = surface.Ratio();
@@ -956,35 +958,39 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
     textBitmap(width + 2 * pad, f.Height);
     if (!m_textBits)
         return;
-    // Only the part read back below is cleared: the bitmap is as wide as the longest line drawn.
-    for (int dy = y0; dy < y1; ++dy)
-        std::fill(m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x0 - left),
-                  m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x1 - left), 0u);
+    const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
     if (const auto *line = glyphs(f, text)) {
+        // The glyphs' ink set straight into the surface, where the text bitmap would take it:
+        // each pixel is whole (one bit a pixel), so blended from there it comes out the colour.
+        const uint32_t ink = 0xFF000000u | rgb;
         int pen = pad;
         for (const Glyph *g : *line) {
             for (int gy = 0; gy < g->Height; ++gy) {
                 const int ty = g->Top + gy;
-                if (ty < 0 || ty >= m_textHeight)
+                if (ty < 0 || ty >= m_textHeight || top + ty < y0 || top + ty >= y1)
                     continue;
-                uint32_t *row = m_textBits + size_t(ty) * size_t(m_textWidth);
+                uint32_t *row = surface.Row(top + ty);
                 for (int gx = 0; gx < g->Width; ++gx) {
                     const int tx = pen + g->Left + gx;
-                    if (tx >= 0 && tx < m_textWidth && g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
-                        row[tx] = 0x00FFFFFFu;
+                    if (tx >= 0 && tx < m_textWidth && left + tx >= x0 && left + tx < x1 &&
+                        g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
+                        row[left + tx] = ink;
                 }
             }
             pen += g->DrawAdvance;
         }
-    } else {
-        selectFont(f);
-        SetBkMode(m_textDc, TRANSPARENT);
-        SetTextColor(m_textDc, RGB(255, 255, 255));
-        SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-        TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
-        GdiFlush();
+        return;
     }
-    const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
+    // Only the part read back below is cleared: the bitmap is as wide as the longest line drawn.
+    for (int dy = y0; dy < y1; ++dy)
+        std::fill(m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x0 - left),
+                  m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x1 - left), 0u);
+    selectFont(f);
+    SetBkMode(m_textDc, TRANSPARENT);
+    SetTextColor(m_textDc, RGB(255, 255, 255));
+    SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
+    GdiFlush();
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);
         uint32_t *dst = surface.Row(dy);
