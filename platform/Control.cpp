@@ -141,6 +141,24 @@ void TControl::PaintInto(core::TPixelCanvas &window, const TRect &dirty)
     // Only the part being painted: a band of a window's rows paints a band of the control's.
     const TRect part = PartIn(dirty);
     const TColor back = m_owner ? m_owner->Color() : clBtnFace;
+    if (Opaque() || FillsItsBox()) {
+        // Straight into the window, cut at the part: on an opaque ground every drawing gives
+        // the pixels it gives on a surface of the control's own, and a tick's clock needs none.
+        TCanvas canvas(window.Surface());
+        const core::TPoint origin = window.Origin();
+        canvas.SetOrigin(origin.X - m_left, origin.Y - m_top);
+        canvas.SetClip(Rect(part.Left - m_left, part.Top - m_top, part.Right - m_left, part.Bottom - m_top));
+        if (Opaque()) {
+            const TBrush brush = canvas.Brush;
+            canvas.Brush.Color = back;
+            canvas.Brush.Style = bsSolid;
+            canvas.FillRect(ClientRect());
+            canvas.Brush = brush;
+        }
+        canvas.Font = m_font;
+        Guarded([&] { Paint(canvas); });
+        return;
+    }
     core::TPixelSurface surface(part.Width(), part.Height(), window.Surface()->Ratio(), !Opaque(),
                                 Opaque() ? core::PixelOf(ColorToRGB(back)) : 0);
     TCanvas canvas(&surface);

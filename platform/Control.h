@@ -79,6 +79,8 @@ protected:
     // Painted on a clear surface and laid over what lies beneath; a windowed control is
     // erased with its form's colour first.
     virtual bool Opaque() const { return false; }
+    // Paint covers the whole box with opaque pixels before it draws anything else.
+    virtual bool FillsItsBox() const { return false; }
     virtual void EnabledChanged() { Invalidate(); }
     virtual void CaptionChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }

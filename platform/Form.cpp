@@ -328,9 +328,7 @@ void TForm::PortPaint(const core::TRect &asked)
         dirty = Rect(0, 0, m_width, m_height); // nothing of the old pixels is left
     }
     // Only the part asked for is drawn; the rest of the surface keeps what it shows.
-    for (TControl *c : std::vector<TControl *>(m_controls))
-        if (c->Visible())
-            c->PaintBegins(dirty);
+    paintBegins(dirty);
     TCanvas canvas(&m_surface);
     paintPart(canvas, dirty);
 }
@@ -344,9 +342,7 @@ void TForm::PortPaintBands(const core::TRect &asked, int bandPixels,
         return;
     const int ratio = core::Port().Density();
     const int rows = std::clamp(bandPixels / (dirty.Width() * ratio * ratio), 1, dirty.Height());
-    for (TControl *c : std::vector<TControl *>(m_controls))
-        if (c->Visible())
-            c->PaintBegins(dirty);
+    paintBegins(dirty);
     // One band for every paint of every window, kept from one to the next: its memory is the
     // largest band's, and a paint neither asks for it nor touches it anew.
     static core::TPixelSurface band;
@@ -371,9 +367,21 @@ void TForm::paintPart(TCanvas &canvas, const TRect &part)
     if (OnPaint)
         Guarded([this] { OnPaint(this); });
     m_canvas = nullptr;
-    for (TControl *c : std::vector<TControl *>(m_controls))
+    // The controls there as the paint begins, without a copy of the list at every paint.
+    const size_t count = m_controls.size();
+    for (size_t i = 0; i < count && i < m_controls.size(); ++i) {
+        TControl *c = m_controls[i];
         if (c->Visible())
             c->PaintInto(canvas, part);
+    }
+}
+
+void TForm::paintBegins(const TRect &dirty)
+{
+    const size_t count = m_controls.size();
+    for (size_t i = 0; i < count && i < m_controls.size(); ++i)
+        if (m_controls[i]->Visible())
+            m_controls[i]->PaintBegins(dirty);
 }
 
 TControl *TForm::ControlAt(int x, int y, bool wantsMouse) const

@@ -166,6 +166,7 @@ private:
     core::TWindowId m_window = 0;
     core::TPixelSurface m_surface;
     void paintPart(TCanvas &canvas, const TRect &part);
+    void paintBegins(const TRect &dirty);
     bool m_showHint = false;
     bool m_shown = false;
     bool m_closing = false;

@@ -20,6 +20,7 @@ public:
 
 protected:
     void Paint(TCanvas &canvas) override;
+    bool FillsItsBox() const override { return !m_transparent; }
     void CaptionChanged() override;
     void FontChanged() override;
 

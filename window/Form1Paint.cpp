@@ -13,9 +13,12 @@ void TForm1::FormPaint(TObject *)
     const TPicture &tile = Image11->Picture();
     const int tileW = Image11->Width(), tileH = Image11->Height();
     if (tileW > 0 && tileH > 0) {
+        // Only the tiles that meet the part being painted are drawn: a tick repaints two small places.
+        const TRect clip = canvas.Clip();
         int x = 0, y = 0;
         while (y < winH && x < winW) {
-            canvas.Draw(x, y, tile);
+            if (x < clip.Right && y < clip.Bottom && x + tile.Width() > clip.Left && y + tile.Height() > clip.Top)
+                canvas.Draw(x, y, tile);
             x += tileW;
             if (x >= winW) {
                 x = 0;

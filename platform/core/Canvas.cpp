@@ -331,6 +331,23 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
         changed();
         return;
     }
+    const TRect shown = surfaceBounds();
+    const TRect clip = local(cut(TRect{std::max(r.Left, shown.Left), std::max(r.Top, shown.Top),
+                                       std::min(r.Right, shown.Right), std::min(r.Bottom, shown.Bottom)}));
+    // One line without tabs or spaces to drop, and within the width where it may break: laid
+    // out as below, without the lists (a tick's clock is one).
+    const bool breaks = (format & tfWordBreak) && !text.empty();
+    if (text.find_first_of("\r\n\t") == std::string_view::npos && !(breaks && text.back() == ' ')) {
+        const int w = m_text->MeasureText(Font, text).Width;
+        if (!breaks || w <= r.Width()) {
+            if (r.Top < r.Bottom) {
+                const int x = (format & tfRight) ? r.Right - w : (format & tfCenter) ? r.Left + (r.Width() - w) / 2 : r.Left;
+                m_text->DrawText(*m_surface, x - m_ox, r.Top - m_oy, Font, ColorToRGB(FontColor), text, clip);
+            }
+            changed();
+            return;
+        }
+    }
     const TTextMetrics base = m_text->MeasureText(Font, "x");
     const int tab = std::max(1, 8 * base.AverageCharWidth);
     const bool expandTabs = format & tfExpandTabs;
@@ -381,9 +398,6 @@ void TPixelCanvas::TextRect(const TRect &r, std::string_view text, TTextFormat f
     }
 
     const TColor color = ColorToRGB(FontColor);
-    const TRect shown = surfaceBounds();
-    const TRect clip = local(cut(TRect{std::max(r.Left, shown.Left), std::max(r.Top, shown.Top),
-                                       std::min(r.Right, shown.Right), std::min(r.Bottom, shown.Bottom)}));
     int y = r.Top;
     for (const std::string &line : lines) {
         if (y >= r.Bottom)

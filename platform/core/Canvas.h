@@ -83,6 +83,8 @@ public:
         m_ox = x;
         m_oy = y;
     }
+    TPoint Origin() const { return TPoint{m_ox, m_oy}; }
+    const TRect &Clip() const { return m_clip; }
 
 private:
     void fill(const TRect &r, uint32_t pixel); // 1x rectangle, clipped

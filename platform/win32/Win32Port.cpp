@@ -743,11 +743,17 @@ core::TColor TWin32Port::SystemColor(int index)
 
 const TWin32Port::Font &TWin32Port::font(const core::TTypeface &face, int ratio)
 {
+    if (m_lastFont && ratio == m_lastRatio && face == m_lastFace)
+        return *m_lastFont;
     const int size = std::max(1, std::abs(face.PixelSize)) * ratio;
     const auto key = std::make_tuple(face.Family, size, int(face.Style));
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    if (it != m_fonts.end()) {
+        m_lastFont = &it->second;
+        m_lastFace = face;
+        m_lastRatio = ratio;
         return it->second;
+    }
     if (!m_textDc)
         m_textDc = CreateCompatibleDC(nullptr);
     Font f;
@@ -783,6 +789,17 @@ int TWin32Port::textWidth(const Font &f, std::string_view utf8)
 {
     if (utf8.empty())
         return 0;
+    // A line of glyphs all kept: their advances, as below, without building the key.
+    int sum = 0;
+    bool kept = !f.Underlined;
+    for (size_t i = 0; kept && i < utf8.size(); ++i) {
+        const auto c = uint8_t(utf8[i]);
+        const Glyph *g = c >= 0x20 && c <= 0x7E ? f.Ascii[c - 0x20] : nullptr;
+        kept = g != nullptr;
+        sum += g ? g->Advance : 0;
+    }
+    if (kept)
+        return sum;
     auto key = std::make_pair(f.Handle, std::string(utf8));
     if (const auto it = m_widths.find(key); it != m_widths.end())
         return it->second;
@@ -851,35 +868,41 @@ const std::vector<const TWin32Port::Glyph *> *TWin32Port::glyphs(const Font &f, 
     // The advances GDI measures are hinted for grey levels and the ink for one bit a pixel (its
     // own advance can be a pixel less); FreeType sets up the font's size again each time the
     // two alternate, so every advance is asked at once, before the first glyph's ink.
-    auto known = m_advances.find(f.Handle);
-    if (known == m_advances.end()) {
-        std::vector<int> all(0x7F - 0x20, 0);
-        selectFont(f);
-        if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
-            return nullptr;
-        known = m_advances.emplace(f.Handle, std::move(all)).first;
+    if (!f.Advances) {
+        auto known = m_advances.find(f.Handle);
+        if (known == m_advances.end()) {
+            std::vector<int> all(0x7F - 0x20, 0);
+            selectFont(f);
+            if (!GetCharWidth32W(m_textDc, 0x20, 0x7E, all.data()))
+                return nullptr;
+            known = m_advances.emplace(f.Handle, std::move(all)).first;
+        }
+        f.Advances = &known->second;
     }
-    const std::vector<int> &advances = known->second;
+    const std::vector<int> &advances = *f.Advances;
+    const auto keep = [&](wchar_t c, Glyph &&g) {
+        return f.Ascii[size_t(c - 0x20)] = &m_glyphs.insert_or_assign(std::make_pair(f.Handle, c), std::move(g)).first->second;
+    };
     m_line.clear();
     for (const wchar_t c : text) {
         if (c < 0x20 || c > 0x7E)
             return nullptr;
-        auto it = m_glyphs.find({f.Handle, c});
-        if (it == m_glyphs.end()) {
+        const Glyph *known = f.Ascii[size_t(c - 0x20)];
+        if (!known) {
             // A number's digits are asked together (the clock shows a new one each second in
             // its first ten): one after another they cost GDI a fraction of what each costs
             // alone after a second's sleep.
             const bool digit = c >= L'0' && c <= L'9';
             for (wchar_t d = digit ? L'0' : c; d <= (digit ? L'9' : c); ++d)
-                if (d != c && !m_glyphs.count({f.Handle, d}))
+                if (d != c && !f.Ascii[size_t(d - 0x20)])
                     if (auto g = glyph(f, d, advances[size_t(d - 0x20)]))
-                        m_glyphs.emplace(std::make_pair(f.Handle, d), std::move(*g));
+                        keep(d, std::move(*g));
             auto g = glyph(f, c, advances[size_t(c - 0x20)]);
             if (!g)
                 return nullptr;
-            it = m_glyphs.emplace(std::make_pair(f.Handle, c), std::move(*g)).first;
+            known = keep(c, std::move(*g));
         }
-        m_line.push_back(&it->second);
+        m_line.push_back(known);
     }
     return &m_line;
 }
@@ -915,7 +938,9 @@ void TWin32Port::textBitmap(int width, int height)
 void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core::TTypeface &face, core::TColor color,
                           std::string_view utf8, const core::TRect &clip)
 {
-    const std::wstring text = WideOf(utf8);
+    // ASCII, a clock's caption among it, is its own UTF-16.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uint8_t(c) < 0x80; });
+    const std::wstring text = ascii ? std::wstring(utf8.begin(), utf8.end()) : WideOf(utf8);
     if (surface.Empty() || text.empty() || clip.Width() <= 0 || clip.Height() <= 0)
         return;
     const int k = surface.Ratio();
@@ -933,35 +958,39 @@ void TWin32Port::DrawText(core::TPixelSurface &surface, int x, int y, const core
     textBitmap(width + 2 * pad, f.Height);
     if (!m_textBits)
         return;
-    // Only the part read back below is cleared: the bitmap is as wide as the longest line drawn.
-    for (int dy = y0; dy < y1; ++dy)
-        std::fill(m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x0 - left),
-                  m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x1 - left), 0u);
+    const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
     if (const auto *line = glyphs(f, text)) {
+        // The glyphs' ink set straight into the surface, where the text bitmap would take it:
+        // each pixel is whole (one bit a pixel), so blended from there it comes out the colour.
+        const uint32_t ink = 0xFF000000u | rgb;
         int pen = pad;
         for (const Glyph *g : *line) {
             for (int gy = 0; gy < g->Height; ++gy) {
                 const int ty = g->Top + gy;
-                if (ty < 0 || ty >= m_textHeight)
+                if (ty < 0 || ty >= m_textHeight || top + ty < y0 || top + ty >= y1)
                     continue;
-                uint32_t *row = m_textBits + size_t(ty) * size_t(m_textWidth);
+                uint32_t *row = surface.Row(top + ty);
                 for (int gx = 0; gx < g->Width; ++gx) {
                     const int tx = pen + g->Left + gx;
-                    if (tx >= 0 && tx < m_textWidth && g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
-                        row[tx] = 0x00FFFFFFu;
+                    if (tx >= 0 && tx < m_textWidth && left + tx >= x0 && left + tx < x1 &&
+                        g->Ink[size_t(gy) * size_t(g->Width) + size_t(gx)])
+                        row[left + tx] = ink;
                 }
             }
             pen += g->DrawAdvance;
         }
-    } else {
-        selectFont(f);
-        SetBkMode(m_textDc, TRANSPARENT);
-        SetTextColor(m_textDc, RGB(255, 255, 255));
-        SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-        TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
-        GdiFlush();
+        return;
     }
-    const uint32_t rgb = core::PixelOf(color & 0xFFFFFF) & 0x00FFFFFFu;
+    // Only the part read back below is cleared: the bitmap is as wide as the longest line drawn.
+    for (int dy = y0; dy < y1; ++dy)
+        std::fill(m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x0 - left),
+                  m_textBits + size_t(dy - top) * size_t(m_textWidth) + (x1 - left), 0u);
+    selectFont(f);
+    SetBkMode(m_textDc, TRANSPARENT);
+    SetTextColor(m_textDc, RGB(255, 255, 255));
+    SetTextAlign(m_textDc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    TextOutW(m_textDc, pad, 0, text.c_str(), int(text.size()));
+    GdiFlush();
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t *src = m_textBits + size_t(dy - top) * size_t(m_textWidth);
         uint32_t *dst = surface.Row(dy);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Port.h"
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,17 +99,21 @@ private:
         std::vector<core::TRect> Invalid; // device pixels marked since the last message
         TWin32Accessible *Access = nullptr; // one reference, made once a reader listens
     };
-    struct Font {
-        HFONT__ *Handle = nullptr;
-        int Ascent = 0, Height = 0, AverageCharWidth = 0;
-        bool Underlined = false;
-    };
     // A character's glyph as GDI draws it without smoothing: its ink, one byte a pixel, from
     // the pen's place plus (Left, Top) with Top from the line's top; the advance GDI measures,
     // and the one its pen moves by when it draws (under Wine the one-bit glyph's own).
     struct Glyph {
         int Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0, DrawAdvance = 0;
         std::vector<uint8_t> Ink;
+    };
+    struct Font {
+        HFONT__ *Handle = nullptr;
+        int Ascent = 0, Height = 0, AverageCharWidth = 0;
+        bool Underlined = false;
+        // Its glyphs of ' ' to '~' kept in m_glyphs, by character, and their advances: a tick's
+        // caption is measured and drawn without a search.
+        mutable std::array<const Glyph *, 0x7F - 0x20> Ascii{};
+        mutable const std::vector<int> *Advances = nullptr;
     };
     Window *window(core::TWindowId id);
     void updateModal(Window &w);
@@ -153,6 +158,10 @@ private:
     uint32_t *m_textBits = nullptr;
     int m_textWidth = 0, m_textHeight = 0;
     std::map<std::tuple<std::string, int, int>, Font> m_fonts;
+    // The font last asked for, which a tick's clock asks for again and again.
+    const Font *m_lastFont = nullptr;
+    core::TTypeface m_lastFace;
+    int m_lastRatio = 0;
     // The advance of each line measured, by font: a tick measures the clock's caption several times.
     std::map<std::pair<HFONT__ *, std::string>, int> m_widths;
     // Each printable ASCII character's glyph, by font, once drawn.

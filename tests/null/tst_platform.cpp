@@ -2,10 +2,12 @@
 // the services through the port, and the error box of every handler.
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
+#include "platform/Button.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/IniFile.h"
+#include "platform/Label.h"
 #include "platform/MemoryStatus.h"
 #include "platform/NumberFormat.h"
 #include "platform/Picture.h"
@@ -387,6 +389,55 @@ void everyErrorOfAHandlerGoesToTheErrorBox()
     }
 }
 
+// A part of a window painted anew shows there what a paint of the whole window shows, its
+// controls cut at the part (a label on its own ground, a clear one, a button), and leaves every
+// pixel outside the part as it was.
+void aPartPaintsOnlyItself()
+{
+    NullPortScope scope;
+    TForm form;
+    form.SetClientSize(64, 40);
+    form.SetColor(RGBColor(0, 128, 192));
+    auto label = [&](int l, int t, bool clear, const char *caption) {
+        auto *lb = new TLabel(&form);
+        lb->SetBounds(l, t, 30, 16);
+        lb->SetTransparent(clear);
+        lb->SetColor(clBlack);
+        TFont font;
+        font.Height = -12;
+        font.Color = RGBColor(0, 255, 0);
+        lb->SetFont(font);
+        lb->SetCaption(std::string(caption));
+    };
+    label(3, 4, false, "123");
+    label(18, 21, true, "45");
+    auto *button = new TButton(&form);
+    button->SetBounds(38, 2, 22, 30);
+    button->SetCaption(std::string("Go"));
+    form.Show();
+    form.PortPaint(Rect(0, 0, 64, 40));
+    const core::TPixelSurface whole = form.Surface();
+    expectTrue(whole.Width() == 64 && whole.Height() == 40, "the window's pixels");
+    const uint32_t mark = core::PixelOf(RGBColor(1, 2, 3));
+    for (const TRect &part : {Rect(9, 7, 45, 27), Rect(0, 12, 64, 13), Rect(40, 0, 41, 40), Rect(5, 5, 7, 7)}) {
+        // What the window keeps, marked all over, then the part alone painted.
+        auto &kept = const_cast<core::TPixelSurface &>(form.Surface());
+        for (int y = 0; y < kept.DeviceHeight(); ++y)
+            std::fill(kept.Row(y), kept.Row(y) + kept.DeviceWidth(), mark);
+        form.PortPaint(part);
+        int wrong = 0, inside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool in = x >= part.Left && x < part.Right && y >= part.Top && y < part.Bottom;
+                inside += in;
+                wrong += kept.At(x, y) != (in ? whole.At(x, y) : mark);
+            }
+        expectEqual(inside, part.Width() * part.Height(), "the part's pixels");
+        expectEqual(wrong, 0, "pixels unlike the whole paint's inside the part, or changed outside it: part " +
+                                  std::to_string(part.Left) + "," + std::to_string(part.Top));
+    }
+}
+
 } // namespace
 
 int main()
@@ -397,6 +448,7 @@ int main()
     runTest("frame3DFollowsTheRingOrder", frame3DFollowsTheRingOrder);
     runTest("plainCopyReplacesPixels", plainCopyReplacesPixels);
     runTest("lineLeavesOutItsEndPoint", lineLeavesOutItsEndPoint);
+    runTest("aPartPaintsOnlyItself", aPartPaintsOnlyItself);
     runTest("picturesAreCopiedOnAssignment", picturesAreCopiedOnAssignment);
     runTest("imageCanvasMakesABitmapOfItsOwnSize", imageCanvasMakesABitmapOfItsOwnSize);
     runTest("picturesKeepTheirFileUntilThePixelsAreAskedFor", picturesKeepTheirFileUntilThePixelsAreAskedFor);
