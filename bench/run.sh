@@ -12,7 +12,7 @@ IDLE_S=${IDLE_S:-10}
 BUILD="$ROOT/build-bench"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          libxcb1-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
+          libxcb1-dev libfontconfig-dev libstb-dev fonts-liberation2 time xvfb xauth xdotool x11-utils)
 ORCA=${ORCA:-1}
 [ "$ORCA" = 0 ] || PACKAGES+=(dbus at-spi2-core orca speech-dispatcher libglib2.0-bin)
 source "$ROOT/tools/install-missing.sh"

@@ -3,12 +3,14 @@
 # Sourced by tools/play, tools/test and .ci/run; sourcing it installs and builds nothing.
 
 # Playing: building the game and running it. qt6-base-dev brings moc, rcc and the GL and Vulkan
-# headers that Qt's CMake files look for; the platform layer reads the xcb headers and links xcb;
-# the lettering is Liberation; the pictures are decoded by stb_image's header.
+# headers that Qt's CMake files look for; the platform layer reads the xcb headers and links xcb,
+# and begins fontconfig's set-up itself; the lettering is Liberation; the pictures are decoded by
+# stb_image's header.
 PLAY_PACKAGES=(
   cmake g++ make
   qt6-base-dev
   libxcb1-dev
+  libfontconfig-dev
   libstb-dev
   fonts-liberation2
 )

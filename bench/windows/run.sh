@@ -13,7 +13,7 @@ JOBS=${JOBS:-4}
 WIN_BUILD="$ROOT/build-bench-windows"
 LINUX_BUILD="$ROOT/build-bench-linux"
 
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libstb-dev
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev libstb-dev
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils)
 source "$ROOT/tools/install-missing.sh"
 source "$ROOT/bench/figures.sh"

@@ -1,9 +1,25 @@
 #include "platform/Toolkit.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
-struct TToolkit::State : QApplication {
-    using QApplication::QApplication;
+namespace {
+// The fonts' set-up is what the splash's first text waits for: fontconfig parses its
+// configuration and reads its caches, then the toolkit lists every font it has. Both are made
+// once for the whole process, whichever thread asks first, and both are safe to ask for from
+// any thread; so each is begun on a thread of its own as soon as it can be: fontconfig's while
+// the application object connects to the display, the list once that object exists.
+struct FontConfigReady {
+    std::jthread setUp{[] { FcInit(); }};
+};
+} // namespace
+
+struct TToolkit::State : FontConfigReady, QApplication {
+    State(int &argc, char **argv) : QApplication(argc, argv) {}
+    // Ends before the application object does.
+    std::jthread fontList{[] { QFontDatabase::families(); }};
 };
 
 TToolkit::TToolkit(const char *programName) : m_argv{m_name, nullptr}

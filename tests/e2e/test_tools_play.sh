@@ -70,7 +70,7 @@ done
 cat "$WORK/err"
 
 # With a display: what playing needs, never what only the tests, benchmarks or packaging need.
-PLAY_NEEDS=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation2)
+PLAY_NEEDS=(cmake g++ make qt6-base-dev libxcb1-dev libfontconfig-dev fonts-liberation2)
 NOT_FOR_PLAY=(xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libx11-dev clang libclang-rt-14-dev
     libbenchmark-dev debhelper lintian appstream dbus at-spi2-core python3-pyatspi)
 for case in "FAKE_UID=1000 DISPLAY=:5" "FAKE_UID=0 WAYLAND_DISPLAY=wayland-5"; do
