@@ -88,21 +88,26 @@ void watchForLostWayland(QtMsgType type, const QMessageLogContext &context, cons
 
 namespace {
 
+// A signal the game was started with ignored stays ignored, as its starter asked.
+void handleUnlessIgnored(int sig, void (*handler)(int))
+{
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        return;
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+}
+
 void watchSignals()
 {
     if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     new SignalCloser;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction sa {};
-        sa.sa_handler = onCloseSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(sig, &sa, nullptr);
-    }
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        handleUnlessIgnored(sig, onCloseSignal);
 }
 
 // Nothing to do: the write that raised it fails with EPIPE.
@@ -114,14 +119,7 @@ extern "C" void onBrokenPipe(int) {}
 // that a program started from here does not inherit it; one ignored at start stays so.
 void surviveBrokenPipes()
 {
-    struct sigaction old {};
-    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-        return;
-    struct sigaction sa {};
-    sa.sa_handler = onBrokenPipe;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGPIPE, &sa, nullptr);
+    handleUnlessIgnored(SIGPIPE, onBrokenPipe);
 }
 
 void watchLostDisplay()
